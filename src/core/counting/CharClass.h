@@ -1,0 +1,25 @@
+#pragma once
+// Classification of UTF-16 code units by their Unicode general category, one table lookup each.
+
+#include <QChar>
+#include <cstdint>
+
+namespace tw::charclass {
+
+enum : uint8_t {
+    Letter = 1,      // Lu Ll Lt Lm Lo
+    Digit = 2,       // Nd
+    Printable = 4,   // anything but Zl Zp Cc Cf Cs Co Cn
+    SpaceSep = 8,    // Zs
+    ParaSep = 16,    // Zp
+    HanHangul = 32,  // U+4E00..U+9FFF, U+F900..U+FAFF, U+AC00..U+D7FF
+};
+
+const uint8_t* table();  // 65536 entries
+
+inline uint8_t of(char16_t c) { return table()[c]; }
+inline bool isWordChar(uint8_t f) { return f & (Letter | Digit); }
+inline bool isSpaceLike(uint8_t f) { return !(f & Printable) || (f & SpaceSep); }
+inline bool isCountable(uint8_t f) { return (f & Printable) && !(f & SpaceSep); }
+
+} // namespace tw::charclass

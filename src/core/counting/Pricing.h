@@ -1,0 +1,62 @@
+#pragma once
+// Lines, pages, rates and amounts: how counts become prices.
+
+#include "Records.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+class Options;
+
+enum RatingType : int {
+    RateCharacters = 0,
+    RateCharactersSpaces = 1,
+    RateLines = 2,
+    RatePages = 3,
+    RateWords = 4,
+    RateWordsNumbers = 5,
+    RateMSWords = 6,
+};
+
+struct PricingOptions {
+    int ratingType = RateWordsNumbers;  // ComboRatingType
+    double lineLen = 55;                // EditLineLen
+    int lineUnit = 1;                   // ComboLineLen
+    double pageSize = 1024;             // EditPageSize
+    int pageUnit = 1;                   // ComboPageSize
+    double rate = 0.08;                 // EditRate
+    QString currency = QStringLiteral("EUR");
+    double tax = 0;                     // EditTax, percent
+    double discount = 0;                // EditDiscount, percent
+
+    static PricingOptions fromOptions(const Options& o);
+};
+
+const QStringList& ratingTypeCaptions();  // "Characters" ... "Words (MS Word)"
+const QStringList& lineUnitCaptions();
+const QStringList& pageUnitCaptions();
+
+double GetLineCount(const TWordStats& s, const PricingOptions& p);
+double GetPageCount(const TWordStats& s, const PricingOptions& p);
+double GetDiscountAmount(double amount, const PricingOptions& p);
+double GetTaxAmount(double amount, const PricingOptions& p);
+double GetTotalAmount(double amount, const PricingOptions& p);
+
+// The quantity the rating type prices; msWords is the row's MS word count (0 for "N/A").
+double RatedQuantity(const TWordStats& s, const PricingOptions& p);
+
+// Number texts in the user's form (the default QLocale), never grouped.
+QLocale numberLocale();
+QString FloatToStrGeneral(double x);   // general form, up to 15 significant digits
+QString FloatToStrMy(double x);        // rate of a new row: 2 to 4 decimals, cut not rounded
+QString FormatFixed2(double x);        // "%.2f"
+QString FormatPercent2(double x);      // "%.2f%%"
+double ParseUserFloat(const QString& s, bool* ok = nullptr);
+
+// Name and size of the priced unit; false (text and size untouched) when nothing applies.
+bool GetObjectsInfo(const PricingOptions& p, QString& text, int& size);
+
+} // namespace tw

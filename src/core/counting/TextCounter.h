@@ -1,0 +1,62 @@
+#pragma once
+// Turns one extracted text into the counting fields of a TWordStats record.
+
+#include "FrequencyTable.h"
+#include "Records.h"
+#include "Statistics.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace tw {
+
+class Options;
+
+struct CountOptions {
+    QString sentenceDelimiters = QStringLiteral(".!?");
+    QString wordConnectors = QStringLiteral("_@");
+    bool countWordWithNumsAsNums = false;
+    bool ignoreSentencesContainingNumbers = false;
+    bool countHanAsWords = false;
+    bool caseSensitive = false;
+    bool analyzeRepetitions = true;     // BoxAnalyzeSentencesRepetitions
+    bool analyzeTextStatistics = true;  // BoxAnalyzeTextStatistics
+    bool exportMode = false;            // number tokens are blanked in the text
+
+    static CountOptions fromOptions(const Options& o);
+};
+
+// What one counting call may touch outside its own text.
+struct CountContext {
+    TStatistics* globalStatistics = nullptr;     // merged into when both statistics options are on
+    TOfficeCounts officeCounts;                  // copied into the MS fields
+    const std::atomic_bool* cancel = nullptr;    // honoured at token ends
+    std::function<void(const QString&)> progressMessage;        // DoProgress with bar unchanged
+    std::function<void(qint64 pos, qint64 max)> fileProgress;   // DoFileProgress
+    int tallyCapacity = 2097152;
+};
+
+enum class CountResult { Ok, Cancelled, OutOfMemory };
+
+extern const QString kNotEnoughMemoryText;  // "Not enough memory to process text"
+
+class TextCounter {
+public:
+    explicit TextCounter(CountContext& ctx) : m_ctx(ctx) {}
+
+    // Counts text (changed in place as the counting rules say) into stats.
+    // On Cancelled and OutOfMemory stats is left as it was passed.
+    CountResult CalculateTXTStats(QString& text, TWordStats& stats, const CountOptions& options);
+
+    // The per-text tallies; empty between calls except after OutOfMemory.
+    const FrequencyTable& WordTally() const { return m_words; }
+    const FrequencyTable& SentenceTally() const { return m_sentences; }
+
+private:
+    CountContext& m_ctx;
+    FrequencyTable m_words;
+    FrequencyTable m_sentences;
+};
+
+} // namespace tw

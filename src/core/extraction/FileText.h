@@ -1,0 +1,21 @@
+#pragma once
+// GetFileText: the single entry through which a file's countable text is obtained.
+
+#include <QString>
+
+namespace tw {
+
+struct BatchContext;
+
+enum class ExtractOutcome {
+    Extracted,  // res holds the text (possibly empty; ctx.ExtractionFailed tells a failure)
+    Skipped,    // the user chose to skip this file of unknown format
+};
+
+// Never throws. usefullChars receives the number of separator characters extraction inserted.
+ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullChars, BatchContext& ctx);
+
+// The upper-cased extension with its dot ("" when there is none).
+QString upperExtension(const QString& filePath);
+
+} // namespace tw

@@ -1,0 +1,24 @@
+#pragma once
+// The office document families of the dispatch table and the readers behind them.
+
+#include <QString>
+
+namespace tw {
+
+struct BatchContext;
+
+enum class OfficeFamily { Word, Excel, Publisher, OpenOffice, PowerPoint };
+
+class IOfficeExtractor {
+public:
+    virtual ~IOfficeExtractor() = default;
+    // Appends the document's countable text to res and the separators it inserted to
+    // usefullChars. Failures go through ctx.reportError with the family's messages.
+    virtual void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) = 0;
+};
+
+// The reader of a family; null when this build has none (dispatch then reports that the
+// application could not be started).
+IOfficeExtractor* officeExtractorFor(OfficeFamily family);
+
+} // namespace tw

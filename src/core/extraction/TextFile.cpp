@@ -1,0 +1,115 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+namespace tw {
+
+bool SaveWideStringToFile(const QString& s, const QString& fileName, QString* error)
+{
+    QSaveFile f(fileName);
+    f.setDirectWriteFallback(true);  // folders we may write files in but not create files in
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot create file %1: %2").arg(fileName, f.errorString());
+        return false;
+    }
+    static const char bom[2] = {'\xFF', '\xFE'};
+    bool ok = f.write(bom, 2) == 2;
+    if (ok) {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            const qint64 bytes = qint64(s.size()) * 2;
+            ok = f.write(reinterpret_cast<const char*>(s.utf16()), bytes) == bytes;
+        } else {
+            QByteArray le(s.size() * 2, Qt::Uninitialized);
+            qToLittleEndian<char16_t>(s.utf16(), s.size(), le.data());
+            ok = f.write(le) == le.size();
+        }
+    }
+    if (ok)
+        ok = f.commit();
+    else
+        f.cancelWriting();
+    if (!ok && error)
+        *error = QStringLiteral("Cannot write file %1: %2").arg(fileName, f.errorString());
+    return ok;
+}
+
+QString DecodeWindows1252(const char* data, qsizetype size)
+{
+    static const char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    qsizetype n = 0;
+    while (n < size && data[n] != 0)
+        ++n;
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(data[i]);
+        o[i] = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QString DecodeTextBytes(const char* data, qsizetype size)
+{
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(data);
+    if (size >= 3 && u[0] == 0xFF && u[1] == 0xFE) {
+        const qsizetype units = (size - 2) / 2;
+        QString s(units, Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(data + 2, units, s.data());
+        return s;
+    }
+    if (size >= 3 && u[0] == 0xFE && u[1] == 0xFF) {
+        const qsizetype units = (size - 2) / 2;
+        QString s(units, Qt::Uninitialized);
+        qFromBigEndian<char16_t>(data + 2, units, s.data());
+        return s;
+    }
+    if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
+    if (size <= 0)
+        return QString();
+    QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString s = dec.decode(QByteArrayView(data, size));
+    if (!dec.hasError())
+        return s;
+    return DecodeWindows1252(data, size);
+}
+
+bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open file %1: %2").arg(fileName, f.errorString());
+        return false;
+    }
+    const qint64 size = f.size();
+    if (size == 0) {
+        s.clear();
+        return true;
+    }
+    // Map the file where we can: a large text is then decoded without a second copy in memory.
+    if (uchar* p = f.map(0, size)) {
+        s = DecodeTextBytes(reinterpret_cast<const char*>(p), size);
+        f.unmap(p);
+        return true;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read file %1: %2").arg(fileName, f.errorString());
+        return false;
+    }
+    s = DecodeTextBytes(bytes.constData(), bytes.size());
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,23 @@
+#pragma once
+// Reading and writing whole text files: written as UTF-16 LE with a byte-order mark,
+// read with byte-order-mark detection and a UTF-8 / Windows-1252 fallback.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tw {
+
+// Writes FF FE and the text's UTF-16 LE code units. Never leaves a half-written file behind:
+// on failure (no permission, full disk) the previous file is kept and error says why.
+bool SaveWideStringToFile(const QString& s, const QString& fileName, QString* error = nullptr);
+
+// False (s untouched) when the file is missing or cannot be read.
+bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error = nullptr);
+
+// The decoding part of LoadWideStringFromFile, for bytes already in memory.
+QString DecodeTextBytes(const char* data, qsizetype size);
+
+// Legacy 8-bit text (Windows-1252) up to the first zero byte.
+QString DecodeWindows1252(const char* data, qsizetype size);
+
+} // namespace tw

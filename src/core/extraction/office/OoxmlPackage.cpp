@@ -1,0 +1,270 @@
+#include "OoxmlPackage.h"
+
+#include <QFile>
+#include <cstring>
+#include <zip.h>
+
+namespace tw {
+
+struct OoxmlPackage::Zip {
+    zip_t* archive = nullptr;
+    ~Zip()
+    {
+        if (archive)
+            zip_discard(archive);
+    }
+};
+
+const char* localName(const pugi::xml_node& n)
+{
+    const char* name = n.name();
+    const char* colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+OoxmlPackage::OoxmlPackage() = default;
+OoxmlPackage::~OoxmlPackage() = default;
+
+bool OoxmlPackage::isOpen() const { return m_zip && m_zip->archive; }
+
+void OoxmlPackage::close()
+{
+    m_zip.reset();
+    m_index.clear();
+    m_relsCache.clear();
+    m_data.clear();
+    m_inflated = 0;
+}
+
+static bool indexArchive(zip_t* za, QHash<QString, qint64>& index)
+{
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0)
+        return false;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name)
+            continue;
+        QString key = QString::fromUtf8(name);
+        if (key.startsWith(QLatin1Char('/')))
+            key.remove(0, 1);
+        index.insert(key.toLower(), i);  // part names compare case-insensitively
+    }
+    return true;
+}
+
+bool OoxmlPackage::open(const QString& path, QString* error)
+{
+    close();
+    if (!QFile::exists(path)) {
+        if (error)
+            *error = QStringLiteral("File not found: %1").arg(path);
+        return false;
+    }
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za) {
+        if (error) {
+            zip_error_t ze;
+            zip_error_init_with_code(&ze, err);
+            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
+            zip_error_fini(&ze);
+        }
+        return false;
+    }
+    m_zip = std::make_unique<Zip>();
+    m_zip->archive = za;
+    if (!indexArchive(za, m_index)) {
+        if (error)
+            *error = QStringLiteral("Damaged document package");
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool OoxmlPackage::openData(const QByteArray& zipBytes, QString* error)
+{
+    close();
+    m_data = zipBytes;
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &ze);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &ze) : nullptr;
+    if (!za) {
+        if (src)
+            zip_source_free(src);
+        if (error)
+            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
+        zip_error_fini(&ze);
+        return false;
+    }
+    zip_error_fini(&ze);
+    m_zip = std::make_unique<Zip>();
+    m_zip->archive = za;
+    indexArchive(za, m_index);
+    return true;
+}
+
+QStringList OoxmlPackage::partNames() const
+{
+    QStringList names;
+    if (!isOpen())
+        return names;
+    for (auto it = m_index.constBegin(); it != m_index.constEnd(); ++it) {
+        const char* name = zip_get_name(m_zip->archive, zip_uint64_t(it.value()), ZIP_FL_ENC_GUESS);
+        if (name) {
+            QString s = QString::fromUtf8(name);
+            if (s.startsWith(QLatin1Char('/')))
+                s.remove(0, 1);
+            names << s;
+        }
+    }
+    names.sort();
+    return names;
+}
+
+bool OoxmlPackage::hasPart(const QString& name) const { return m_index.contains(name.toLower()); }
+
+bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error) const
+{
+    out.clear();
+    const auto it = m_index.constFind(name.toLower());
+    if (!isOpen() || it == m_index.constEnd()) {
+        if (error)
+            *error = QStringLiteral("Missing part %1").arg(name);
+        return false;
+    }
+    zip_file_t* zf = zip_fopen_index(m_zip->archive, zip_uint64_t(*it), 0);
+    if (!zf) {
+        if (error)
+            *error = QStringLiteral("Cannot read part %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip->archive)));
+        return false;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && st.size <= zip_uint64_t(kMaxPartSize))
+        out.reserve(qsizetype(st.size));
+    // The stated size is not trusted: count what actually comes out.
+    char buf[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+        if (n < 0) {
+            ok = false;
+            if (error)
+                *error = QStringLiteral("Damaged part %1: %2").arg(name, QString::fromUtf8(zip_file_strerror(zf)));
+            break;
+        }
+        if (n == 0)
+            break;
+        m_inflated += n;
+        if (out.size() + n > kMaxPartSize || m_inflated > kMaxTotalSize) {
+            ok = false;
+            if (error)
+                *error = QStringLiteral("Part %1 inflates beyond the size limit").arg(name);
+            break;
+        }
+        out.append(buf, qsizetype(n));
+    }
+    zip_fclose(zf);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+bool OoxmlPackage::loadXml(const QString& name, pugi::xml_document& doc, QString* error) const
+{
+    QByteArray bytes;
+    if (!readPart(name, bytes, error))
+        return false;
+    const pugi::xml_parse_result r =
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!r) {
+        if (error)
+            *error = QStringLiteral("Damaged XML in %1: %2").arg(name, QString::fromUtf8(r.description()));
+        return false;
+    }
+    return true;
+}
+
+QString OoxmlPackage::relsPartOf(const QString& partName)
+{
+    const qsizetype slash = partName.lastIndexOf(QLatin1Char('/'));
+    const QString dir = slash < 0 ? QString() : partName.left(slash + 1);
+    const QString file = partName.mid(slash + 1);
+    return dir + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
+}
+
+QString OoxmlPackage::resolveTarget(const QString& sourcePart, const QString& target)
+{
+    QString t = target;
+    QStringList parts;
+    if (t.startsWith(QLatin1Char('/'))) {
+        t.remove(0, 1);
+    } else {
+        const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
+        if (slash >= 0)
+            parts = sourcePart.left(slash).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    }
+    for (const QString& seg : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (seg == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        }
+        else if (seg != QLatin1String("."))
+            parts << seg;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QVector<OoxmlPackage::Relationship> OoxmlPackage::relationships(const QString& partName) const
+{
+    const auto cached = m_relsCache.constFind(partName);
+    if (cached != m_relsCache.constEnd())
+        return *cached;
+    QVector<Relationship> rels;
+    pugi::xml_document doc;
+    const QString relsName = partName.isEmpty() ? QStringLiteral("_rels/.rels") : relsPartOf(partName);
+    if (hasPart(relsName) && loadXml(relsName, doc)) {
+        for (pugi::xml_node r : doc.document_element().children()) {
+            if (std::strcmp(localName(r), "Relationship") != 0)
+                continue;
+            Relationship rel;
+            rel.id = xmlAttr(r, "Id");
+            rel.type = xmlAttr(r, "Type");
+            rel.external = QString::fromUtf8(r.attribute("TargetMode").value()) == QLatin1String("External");
+            const QString target = xmlAttr(r, "Target");
+            rel.target = rel.external ? target : resolveTarget(partName, target);
+            rels.push_back(rel);
+        }
+    }
+    m_relsCache.insert(partName, rels);
+    return rels;
+}
+
+OoxmlPackage::Relationship OoxmlPackage::relationshipOfType(const QString& partName, const QString& typeSuffix) const
+{
+    for (const Relationship& r : relationships(partName)) {
+        if (r.type.endsWith(typeSuffix))
+            return r;
+    }
+    return {};
+}
+
+OoxmlPackage::Relationship OoxmlPackage::relationshipById(const QString& partName, const QString& id) const
+{
+    for (const Relationship& r : relationships(partName)) {
+        if (r.id == id)
+            return r;
+    }
+    return {};
+}
+
+QString OoxmlPackage::mainPart() const
+{
+    return relationshipOfType(QString(), QStringLiteral("/officeDocument")).target;
+}
+
+} // namespace tw
