@@ -2,7 +2,7 @@
 
 namespace tw {
 
-IOfficeExtractor* officeExtractorFor(OfficeFamily family)
+IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt)
 {
     switch (family) {
     case OfficeFamily::Word:
@@ -12,6 +12,7 @@ IOfficeExtractor* officeExtractorFor(OfficeFamily family)
     case OfficeFamily::PowerPoint:
         break;
     }
+    Q_UNUSED(upperExt);
     return nullptr;
 }
 

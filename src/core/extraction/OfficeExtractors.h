@@ -17,8 +17,8 @@ public:
     virtual void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) = 0;
 };
 
-// The reader of a family; null when this build has none (dispatch then reports that the
-// application could not be started).
-IOfficeExtractor* officeExtractorFor(OfficeFamily family);
+// The reader for a file of the family with this upper-cased extension (".DOCX", ".DOC"...);
+// null when there is none (dispatch then reports that the application could not be started).
+IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt);
 
 } // namespace tw
