@@ -1,6 +1,7 @@
 #include "CountCommand.h"
 
 #include "CliHost.h"
+#include "ReportOutput.h"
 #include "counting/Pricing.h"
 #include "settings/SettingsFile.h"
 #include "workflow/Pipeline.h"
@@ -118,6 +119,8 @@ int CountCommand::run(const QStringList& args)
     p.addOptions({format, delims, connectors, numsAsNums, ignoreNumSent, han, caseSensitive, noRep, rating, lineLen,
                   lineUnit, pageSize, pageUnit, rate, currency, tax, discount, option, settings, unknownAs, progress,
                   quiet});
+    ReportOutput reports;
+    reports.addOptions(p);
 
     if (!p.parse(args)) {
         m_err << "tallywise-cli count: " << p.errorText() << "\n";
@@ -217,6 +220,8 @@ int CountCommand::run(const QStringList& args)
             return fail(error);
     }
 
+    if (!reports.prepare(p, m_err))
+        return 2;
     const QString outFormat = p.value(format).toLower();
     if (outFormat != QLatin1String("table") && outFormat != QLatin1String("csv") && outFormat != QLatin1String("json"))
         return fail(QStringLiteral("unknown --format '%1' (table, csv or json)").arg(p.value(format)));
@@ -329,6 +334,8 @@ int CountCommand::run(const QStringList& args)
             m_out << QString(kv.first + QLatin1Char(':')).leftJustified(22) << kv.second << "\n";
     }
     m_out.flush();
+    if (!reports.write(session, m_err))
+        ++failures;
     return failures ? 1 : 0;
 }
 

@@ -114,7 +114,8 @@ void TestTemplates::defaultTemplate()
                         "td3:%totals_pages%", "td3:&nbsp;", "td3:<b>%currency% %totals_amount_all%</b>"}));
     QVERIFY(t.contains(QLatin1String("<td class=\"td1\" width=\"250\">Document</td>")));
     QVERIFY(t.contains(QLatin1String("<td class=\"td1\" width=\"80\" nowrap>Total amount</td>")));
-    QVERIFY(t.contains(QLatin1String("<td class=\"td2\" align=\"left\">%document_file_name%</td>")));
+    // Left-aligned for real: the class's right alignment would win over the align attribute.
+    QVERIFY(t.contains(QLatin1String("<td class=\"td2\" align=\"left\" style=\"text-align: left\">%document_file_name%</td>")));
     QVERIFY(t.contains(QRegularExpression(QStringLiteral(
         "<div class=\"txt\">Rating type: words, report is created by <a href=\"[^\"]+\" target=\"_blank\">Tallywise</a>\r\n"))));
 }
@@ -133,6 +134,9 @@ void TestTemplates::listing()
     QCOMPARE(entries, (QStringList{"<Default template>", ".hidden.htm", "A.html", "b.htm", "Report.HTML"}));
     QCOMPARE(FindTemplateEntry(entries, QStringLiteral("REPORT.html")), 4);
     QCOMPARE(FindTemplateEntry(entries, QStringLiteral("nothing.htm")), -1);
+    QCOMPARE(FindTemplateByName(entries, QStringLiteral("report")), 4);
+    QCOMPARE(FindTemplateByName(entries, QStringLiteral("B")), 3);
+    QCOMPARE(FindTemplateByName(entries, QStringLiteral("a.htm")), -1);
 }
 
 void TestTemplates::loading()
@@ -169,6 +173,7 @@ void TestTemplates::rename_data()
     QTest::newRow("only the letter case") << "Monthly.htm" << "MONTHLY" << renamed
                                           << QStringList{"<Default template>", "MONTHLY.htm", "Old.html", "Taken.htm"};
     QTest::newRow("target exists") << "Monthly.htm" << "Taken" << failed << start;
+    QTest::newRow("target exists in another letter case") << "Monthly.htm" << "TAKEN" << failed << start;
     QTest::newRow("separator in the name") << "Monthly.htm" << "../Escaped" << failed << start;
     QTest::newRow("empty name") << "Monthly.htm" << "" << failed << start;
     QTest::newRow("file gone") << "Gone.htm" << "Other" << failed << start;

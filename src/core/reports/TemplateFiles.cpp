@@ -35,6 +35,16 @@ int FindTemplateEntry(const QStringList& entries, const QString& name)
     return -1;
 }
 
+int FindTemplateByName(const QStringList& entries, const QString& name)
+{
+    for (const QString& candidate : QStringList{name, name + QStringLiteral(".htm"), name + QStringLiteral(".html")}) {
+        const int i = FindTemplateEntry(entries, candidate);
+        if (i >= 0)
+            return i;
+    }
+    return -1;
+}
+
 bool LoadTemplateText(const QString& folder, const QString& entry, QString& text)
 {
     text.clear();
@@ -83,9 +93,12 @@ RenameOutcome RenameTemplate(const QString& folder, const QString& entry, const 
         return fail(QStringLiteral("\"%1\" is not a valid file name").arg(newName));
     const QDir dir(folder);
     const QString to = dir.filePath(target);
-    // QFile::rename never overwrites; say so plainly instead of its generic message.
-    if (QFileInfo::exists(to))
-        return fail(QStringLiteral("A file named \"%1\" already exists").arg(target));
+    // QFile::rename never overwrites; say so plainly instead of its generic message. The list
+    // matches names ignoring case, so a name differing only in case is taken as well.
+    const QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& other : others)
+        if (other != entry && other.compare(target, Qt::CaseInsensitive) == 0)
+            return fail(QStringLiteral("A file named \"%1\" already exists").arg(other));
     QFile f(dir.filePath(entry));
     if (!f.rename(to))
         return fail(f.errorString());

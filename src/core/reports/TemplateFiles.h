@@ -17,6 +17,9 @@ QStringList LoadTemplateFiles(const QString& folder);
 // The index of the first entry equal to name ignoring case, or -1.
 int FindTemplateEntry(const QStringList& entries, const QString& name);
 
+// The entry a user means by name: the entry itself, or name + ".htm" / ".html", ignoring case; -1.
+int FindTemplateByName(const QStringList& entries, const QString& name);
+
 // The template text for a list entry: the built-in default for entry 0 (or an empty entry),
 // else the file's text. False (text empty, so that reports fall back to the default) when
 // the file cannot be read.
