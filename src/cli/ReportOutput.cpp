@@ -15,7 +15,8 @@ namespace tw::cli {
 
 ReportOutput::ReportOutput()
     : m_report(QStringLiteral("report"),
-               QStringLiteral("Write the HTML report of the counted files to FILE."), QStringLiteral("FILE")),
+               QStringLiteral("Write the HTML report of the files read to FILE (default template unless --template)."),
+               QStringLiteral("FILE")),
       m_template(QStringLiteral("template"),
                  QStringLiteral("Report template: 'default', a template of the templates folder by name "
                                 "(see 'tallywise-cli templates list') or a file path."),
