@@ -137,6 +137,11 @@ void TestTemplates::listing()
     QCOMPARE(FindTemplateByName(entries, QStringLiteral("report")), 4);
     QCOMPARE(FindTemplateByName(entries, QStringLiteral("B")), 3);
     QCOMPARE(FindTemplateByName(entries, QStringLiteral("a.htm")), -1);
+    QCOMPARE(EntryToReselect(entries, QStringLiteral("b.HTM")), 3);
+    QCOMPARE(EntryToReselect(entries, QStringLiteral("gone.htm")), 0);
+    QCOMPARE(EntryToReselect(entries, QStringLiteral("b.htm"), QStringLiteral("REPORT")), 0);  // .htm only
+    QCOMPARE(EntryToReselect(entries, QStringLiteral("b.htm"), QStringLiteral("a")), 0);
+    QCOMPARE(EntryToReselect(entries + QStringList{"New.htm"}, QStringLiteral("b.htm"), QStringLiteral("new")), 5);
 }
 
 void TestTemplates::loading()

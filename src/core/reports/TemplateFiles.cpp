@@ -35,6 +35,13 @@ int FindTemplateEntry(const QStringList& entries, const QString& name)
     return -1;
 }
 
+int EntryToReselect(const QStringList& entries, const QString& previousText, const QString& newTemplateName)
+{
+    const int i = FindTemplateEntry(entries, newTemplateName.isEmpty() ? previousText
+                                                                       : newTemplateName + QStringLiteral(".htm"));
+    return i < 0 ? 0 : i;
+}
+
 int FindTemplateByName(const QStringList& entries, const QString& name)
 {
     for (const QString& candidate : QStringList{name, name + QStringLiteral(".htm"), name + QStringLiteral(".html")}) {

@@ -17,6 +17,11 @@ QStringList LoadTemplateFiles(const QString& folder);
 // The index of the first entry equal to name ignoring case, or -1.
 int FindTemplateEntry(const QStringList& entries, const QString& name);
 
+// The entry to select after the list was reloaded: while the new-template dialog is open
+// (newTemplateName not empty) the one named like its file, else the previously selected text;
+// 0 ("<Default template>") when none matches. Both compare ignoring case.
+int EntryToReselect(const QStringList& entries, const QString& previousText, const QString& newTemplateName = QString());
+
 // The entry a user means by name: the entry itself, or name + ".htm" / ".html", ignoring case; -1.
 int FindTemplateByName(const QStringList& entries, const QString& name);
 
