@@ -129,7 +129,7 @@ void CliCountTest::missingFileIsReportedOthersCounted()
 {
     const QString missing = m_dir.filePath(QStringLiteral("does-not-exist.txt"));
     QProcess p;
-    p.start(qEnvironmentVariable("TALLYWISE_CLI"),
+    p.start(QStringLiteral(TW_CLI_PATH),
             {QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"), missing, m_hello});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
