@@ -1,6 +1,5 @@
 #include "FrequencyTable.h"
 
-#include <QLatin1StringView>
 #include <cstring>
 
 namespace tw {
@@ -90,8 +89,14 @@ bool FrequencyTable::equals(const Entry& e, QStringView s) const
 {
     if (e.length != quint32(s.size()))
         return false;
-    if (e.latin1)
-        return s == QLatin1StringView(static_cast<const char*>(e.data), qsizetype(e.length));
+    if (e.latin1) {
+        const unsigned char* a = static_cast<const unsigned char*>(e.data);
+        const char16_t* b = s.utf16();
+        for (quint32 i = 0; i < e.length; ++i)
+            if (b[i] != a[i])
+                return false;
+        return true;
+    }
     return std::memcmp(e.data, s.utf16(), size_t(e.length) * 2) == 0;
 }
 

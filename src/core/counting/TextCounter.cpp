@@ -264,6 +264,21 @@ void Run::mainPass()
             ++characters;
             if (isNumber && (f & Letter))
                 isNumber = false;
+            // Runs of letters in a word, or of digits in a number, need nothing but counting.
+            if (!isNumber) {
+                qsizetype q = P;
+                while (q < N && (of(t[q + 1]) & Letter))
+                    ++q;
+                characters += qint32(q - P);
+                P = q;
+            } else {
+                qsizetype q = P;
+                while (q < N && (of(t[q + 1]) & Digit))
+                    ++q;
+                characters += qint32(q - P);
+                digitChars += qint32(q - P);
+                P = q;
+            }
             if (++P > N)
                 break;
             const char16_t n = t[P];
