@@ -127,7 +127,7 @@ int CountCommand::run(const QStringList& args)
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        m_out << p.helpText().replace(QLatin1String(" count"), QLatin1String(" tallywise-cli count"));
+        m_out << p.helpText().replace(QLatin1String("Usage: count"), QLatin1String("Usage: tallywise-cli count"));
         m_out << "\nRating types: " << names(kRatingTypes) << "\nLine units: " << names(kLineUnits)
               << "\nPage units: " << names(kPageUnits)
               << "\nOptions for --option: every stored option of the settings file, by its name "
