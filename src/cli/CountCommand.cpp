@@ -127,7 +127,10 @@ int CountCommand::run(const QStringList& args)
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        m_out << p.helpText().replace(QLatin1String("Usage: count"), QLatin1String("Usage: tallywise-cli count"));
+        QString help = p.helpText();
+        const qsizetype eol = help.indexOf(QLatin1Char('\n'));
+        help.replace(0, eol, QStringLiteral("Usage: tallywise-cli count [options] FILE..."));
+        m_out << help;
         m_out << "\nRating types: " << names(kRatingTypes) << "\nLine units: " << names(kLineUnits)
               << "\nPage units: " << names(kPageUnits)
               << "\nOptions for --option: every stored option of the settings file, by its name "
