@@ -12,7 +12,7 @@ void printUsage(QTextStream& s)
     s << "Usage: tallywise-cli <command> [options] ...\n"
          "\n"
          "Commands:\n"
-         "  count FILE...   count the text of documents and price it\n"
+         "  count FILE...   count the text of documents (and folders) and price it\n"
          "\n"
          "Run 'tallywise-cli <command> --help' for the options of a command.\n";
 }
