@@ -35,6 +35,7 @@ private slots:
     void serversClosedOncePerBatch();
     void refresh();
     void refreshCancelDropsTheRest();
+    void customAnalysis();
     void analyze();
     void analysisCompletedText_data();
     void analysisCompletedText();
@@ -289,6 +290,23 @@ void TestPipeline::refreshCancelDropsTheRest()
     QVERIFY(s.Refresh().cancelled);
     QCOMPARE(s.ListRecords().size(), 1);
     QVERIFY(!s.ControlsLocked);
+}
+
+void TestPipeline::customAnalysis()
+{
+    AnalysisSession s;
+    s.ctx.options.set(QStringLiteral("BoxAutoAnalyzeFiles"), false);
+    s.RunBatch({write(QStringLiteral("a.txt"), QStringLiteral("abc {hello} def {world} ghi"))});
+    CustomBlockSettings blocks;
+    blocks.command.action = BlockAction::Remove;
+    s.CustomAnalysis(blocks);
+    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("3"));
+    QCOMPARE(s.ListRecords().at(0).Values[ColCharsSpaces], QStringLiteral("13"));  // 9 + the 4 spaces of the text
+    QVERIFY(!s.ctx.CustomAnalysisOn);
+    QVERIFY(!s.ctx.options.checked("BoxAutoAnalyzeFiles"));
+    s.ctx.options.set(QStringLiteral("BoxAutoAnalyzeFiles"), true);
+    s.Refresh();  // switched off again: the whole text counts
+    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("5"));
 }
 
 void TestPipeline::analyze()

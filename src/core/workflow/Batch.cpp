@@ -174,6 +174,19 @@ AnalyzeResult AnalysisSession::Analyze()
     return r;
 }
 
+BatchResult AnalysisSession::CustomAnalysis(const CustomBlockSettings& blocks)
+{
+    struct Off {
+        BatchContext& ctx;
+        ~Off() { ctx.CustomAnalysisOn = false; }  // in force for this run only
+    };
+    ctx.customBlocks = blocks;
+    ctx.CustomAnalysisOn = true;
+    Off off{ctx};
+    ForcedChecks forced(*this, {"BoxAutoAnalyzeFiles"});
+    return Refresh();
+}
+
 BatchResult AnalysisSession::AddFiles(const QStringList& files)
 {
     const QSet<QString> listed = List.pathKeys(DuplicateTest::IgnoreCase);

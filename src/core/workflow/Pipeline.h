@@ -86,6 +86,8 @@ public:
     BatchResult RunBatch(const QStringList& files);
     BatchResult Refresh();        // "Refresh": checked rows read again, the others rebuilt
     AnalyzeResult Analyze();      // "Analyze": a refresh with repetition and statistics on
+    // "Analysis" of the custom text analysis: a refresh that counts only what the blocks keep.
+    BatchResult CustomAnalysis(const CustomBlockSettings& blocks);
     void CloseServers();
     void SetControlEnable(bool value);
     // Progress through the host, shown only while files are analysed and no client is served.
