@@ -281,14 +281,14 @@ int CountCommand::run(const QStringList& args)
         }
         session.ctx.ExtractionFailed = false;
         const int errorsBefore = host.errorCount;
-        const qsizetype rowsBefore = session.ListRecords().size();
+        const qsizetype rowsBefore = session.ListRecords.size();
         const ProcessOutcome r = session.ProcessFile(fi.absoluteFilePath(), true, 0);
         if (r == ProcessOutcome::Failed) {
             host.ReportError(session.lastError, QString());
             ++failures;
         } else if (r == ProcessOutcome::Added && (session.ctx.ExtractionFailed || host.errorCount > errorsBefore)) {
             // The text could not be read: do not report zero counts as if they were the file's.
-            session.ListRecords().resize(rowsBefore);
+            session.ListRecords.resize(rowsBefore);
             if (host.errorCount == errorsBefore)
                 host.ReportError(QStringLiteral("cannot read the text of this file"), QString());
             ++failures;
@@ -302,7 +302,7 @@ int CountCommand::run(const QStringList& args)
 
     if (outFormat == QLatin1String("json")) {
         QJsonArray rows;
-        for (const TListRecord& row : session.ListRecords()) {
+        for (const TListRecord& row : session.ListRecords) {
             QJsonObject obj;
             for (int c = 0; c < kListColumnCount; ++c)
                 obj.insert(captions[c], row.Values[c]);
@@ -320,7 +320,7 @@ int CountCommand::run(const QStringList& args)
         for (const QString& c : captions)
             header << csvField(c);
         m_out << header.join(QLatin1Char(',')) << "\n";
-        for (const TListRecord& row : session.ListRecords()) {
+        for (const TListRecord& row : session.ListRecords) {
             QStringList fields;
             for (const QString& v : row.Values)
                 fields << csvField(v);
@@ -332,7 +332,7 @@ int CountCommand::run(const QStringList& args)
         for (int c : kTableColumns)
             head << captions[c];
         grid << head;
-        for (const TListRecord& row : session.ListRecords()) {
+        for (const TListRecord& row : session.ListRecords) {
             QStringList line;
             for (int c : kTableColumns)
                 line << row.Values[c];

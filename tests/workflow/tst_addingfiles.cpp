@@ -174,9 +174,9 @@ void TestAddingFiles::pasteText()
     QString saved;
     QVERIFY(LoadWideStringFromFile(r.path, saved));
     QCOMPARE(saved, QStringLiteral("Pasted words here."));
-    QCOMPARE(s.ListRecords().size(), 1);
-    QVERIFY(s.ListRecords().at(0).Checked);
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("3"));
+    QCOMPARE(s.ListRecords.size(), 1);
+    QVERIFY(s.ListRecords.at(0).Checked);
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("3"));
     QCOMPARE(s.Totals.FileCount, QStringLiteral("1"));
     QCOMPARE(host.events.first(), QStringLiteral("lock"));
     QCOMPARE(host.events.last(), QStringLiteral("unlock"));
@@ -195,7 +195,7 @@ void TestAddingFiles::pasteNothing()
     QVERIFY(!s.PasteText(QString(), false).added);
     s.ctx.CustomAnalysisOn = true;  // a text without blocks becomes empty
     QVERIFY(!s.PasteText(QStringLiteral("no blocks at all"), false).added);
-    QVERIFY(s.ListRecords().isEmpty());
+    QVERIFY(s.ListRecords.isEmpty());
     QVERIFY(!s.ControlsLocked);
     s.ControlsLocked = true;  // a batch runs: paste does nothing
     s.ctx.CustomAnalysisOn = false;
@@ -216,7 +216,7 @@ void TestAddingFiles::removing()
     QCOMPARE(s.Totals.FileCount, QStringLiteral("2"));
     QCOMPARE(s.RemoveFiles({}), -1);
     s.RemoveAll();
-    QVERIFY(s.ListRecords().isEmpty());
+    QVERIFY(s.ListRecords.isEmpty());
     QCOMPARE(s.Totals.FileCount, kNotAvailable);
 }
 

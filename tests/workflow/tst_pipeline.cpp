@@ -90,7 +90,7 @@ void TestPipeline::spaceCorrection()
     s.ctx.CustomAnalysisOn = true;
     s.ctx.customBlocks.command.removeTrailingSpaces = trailing;
     QCOMPARE(s.ProcessFile(write(QStringLiteral("t.txt"), text), true, 0), ProcessOutcome::Added);
-    const TLisItemRecord& v = s.ListRecords().at(0).Values;
+    const TLisItemRecord& v = s.ListRecords.at(0).Values;
     QCOMPARE(QStringLiteral("%1 %2 %3").arg(v[ColWords], v[ColChars]).arg(ColumnInt(v, ColCharsSpaces) - ColumnInt(v, ColChars)),
              expect);
 }
@@ -119,13 +119,13 @@ void TestPipeline::withoutAnalysis()
     QCOMPARE(r.added, 3);
     QVERIFY(!s.ctx.ExtractionFailed);  // nothing was read
     QVERIFY(host.only({QStringLiteral("Getting")}).isEmpty());
-    for (const TListRecord& row : s.ListRecords()) {
+    for (const TListRecord& row : s.ListRecords) {
         QCOMPARE(row.Values[ColWords], QStringLiteral("0"));
         QCOMPARE(row.Values[ColCharsSpaces], QStringLiteral("0"));
         QVERIFY(row.Checked);
     }
-    QCOMPARE(s.ListRecords().at(1).Values[ColMSWords], QStringLiteral("0"));
-    QCOMPARE(s.ListRecords().at(0).Values[ColMSWords], kNotAvailable);
+    QCOMPARE(s.ListRecords.at(1).Values[ColMSWords], QStringLiteral("0"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColMSWords], kNotAvailable);
 }
 
 void TestPipeline::savedContent()
@@ -183,7 +183,7 @@ void TestPipeline::cancelBetweenFiles()
     const QString b = write(QStringLiteral("b.txt"), QStringLiteral("b"));
     const BatchResult r = s.RunBatch({a, b});
     QVERIFY(r.cancelled);
-    QCOMPARE(s.ListRecords().size(), 1);  // the rows done stay
+    QCOMPARE(s.ListRecords.size(), 1);  // the rows done stay
     QCOMPARE(host.events.last(), QStringLiteral("unlock"));
     QVERIFY(host.events.contains(QStringLiteral("totals 1")));
     // The next batch starts with the flag cleared.
@@ -204,8 +204,8 @@ void TestPipeline::cancelInsideCounting()
     };
     const BatchResult r = s.RunBatch({a, b});
     QVERIFY(r.cancelled);
-    QCOMPARE(s.ListRecords().size(), 1);  // the file being counted gets no row
-    QCOMPARE(s.ListRecords().at(0).Values[ColFileName], QStringLiteral("a.txt"));
+    QCOMPARE(s.ListRecords.size(), 1);  // the file being counted gets no row
+    QCOMPARE(s.ListRecords.at(0).Values[ColFileName], QStringLiteral("a.txt"));
 }
 
 void TestPipeline::errorStillUnlocks()
@@ -219,7 +219,7 @@ void TestPipeline::errorStillUnlocks()
     QVERIFY(r.failed);
     QCOMPARE(r.error, QStringLiteral("broken"));
     QCOMPARE(host.errors, QStringList({"broken"}));
-    QCOMPARE(s.ListRecords().size(), 1);
+    QCOMPARE(s.ListRecords.size(), 1);
     QCOMPARE(host.events.last(), QStringLiteral("unlock"));
     QVERIFY(!s.ControlsLocked);
 }
@@ -252,22 +252,22 @@ void TestPipeline::refresh()
     const QString b = write(QStringLiteral("b.txt"), QStringLiteral("two words"));
     const QString c = write(QStringLiteral("c.txt"), QStringLiteral("three small words"));
     s.RunBatch({a, b, c});
-    s.ListRecords()[0].Values[ColRate] = QStringLiteral("0.11");
-    s.ListRecords()[1].Values[ColRate] = QStringLiteral("0.22");
+    s.ListRecords[0].Values[ColRate] = QStringLiteral("0.11");
+    s.ListRecords[1].Values[ColRate] = QStringLiteral("0.22");
     QVERIFY(s.UserCheckStatesChanged({true, false, true}));
     // The files change on disk; the unchecked row keeps its old counts.
     write(QStringLiteral("a.txt"), QStringLiteral("now four words here"));
     write(QStringLiteral("b.txt"), QStringLiteral("now five words are here"));
     const BatchResult r = s.Refresh();
     QCOMPARE(r.processed, 3);
-    QCOMPARE(s.ListRecords().size(), 3);
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("4"));
-    QCOMPARE(s.ListRecords().at(1).Values[ColWords], QStringLiteral("2"));
-    QVERIFY(!s.ListRecords().at(1).Checked);
-    QVERIFY(s.ListRecords().at(2).Checked);
-    QCOMPARE(s.ListRecords().at(0).Values[ColRate], QStringLiteral("0.11"));
-    QCOMPARE(s.ListRecords().at(1).Values[ColRate], QStringLiteral("0.22"));
-    QCOMPARE(s.ListRecords().at(2).Values[ColRate], QStringLiteral("0.08"));
+    QCOMPARE(s.ListRecords.size(), 3);
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("4"));
+    QCOMPARE(s.ListRecords.at(1).Values[ColWords], QStringLiteral("2"));
+    QVERIFY(!s.ListRecords.at(1).Checked);
+    QVERIFY(s.ListRecords.at(2).Checked);
+    QCOMPARE(s.ListRecords.at(0).Values[ColRate], QStringLiteral("0.11"));
+    QCOMPARE(s.ListRecords.at(1).Values[ColRate], QStringLiteral("0.22"));
+    QCOMPARE(s.ListRecords.at(2).Values[ColRate], QStringLiteral("0.08"));
     QCOMPARE(s.Totals.WordCount, QStringLiteral("7"));
     QCOMPARE(s.List.OldListRecords.size(), 3);
 
@@ -288,7 +288,7 @@ void TestPipeline::refreshCancelDropsTheRest()
     s.RunBatch(files);
     host.onProcessMessages = [&s] { s.RequestCancel(); };
     QVERIFY(s.Refresh().cancelled);
-    QCOMPARE(s.ListRecords().size(), 1);
+    QCOMPARE(s.ListRecords.size(), 1);
     QVERIFY(!s.ControlsLocked);
 }
 
@@ -300,13 +300,13 @@ void TestPipeline::customAnalysis()
     CustomBlockSettings blocks;
     blocks.command.action = BlockAction::Remove;
     s.CustomAnalysis(blocks);
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("3"));
-    QCOMPARE(s.ListRecords().at(0).Values[ColCharsSpaces], QStringLiteral("13"));  // 9 + the 4 spaces of the text
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("3"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColCharsSpaces], QStringLiteral("13"));  // 9 + the 4 spaces of the text
     QVERIFY(!s.ctx.CustomAnalysisOn);
     QVERIFY(!s.ctx.options.checked("BoxAutoAnalyzeFiles"));
     s.ctx.options.set(QStringLiteral("BoxAutoAnalyzeFiles"), true);
     s.Refresh();  // switched off again: the whole text counts
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("5"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("5"));
 }
 
 void TestPipeline::analyze()
@@ -318,7 +318,7 @@ void TestPipeline::analyze()
     for (const char* c : {"BoxAnalyzeSentencesRepetitions", "BoxAnalyzeTextStatistics", "BoxAutoAnalyzeFiles"})
         s.ctx.options.set(QLatin1String(c), false);
     s.RunBatch({write(QStringLiteral("a.txt"), QStringLiteral("Hello world. Hello world."))});
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("0"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("0"));
     QStringList during;
     host.onFileName = [&s, &during](const QString&) {
         for (const char* c : {"BoxAnalyzeSentencesRepetitions", "BoxAnalyzeTextStatistics", "BoxAutoAnalyzeFiles"})
@@ -329,8 +329,8 @@ void TestPipeline::analyze()
     QCOMPARE(during, QStringList({"1", "1", "1"}));
     for (const char* c : {"BoxAnalyzeSentencesRepetitions", "BoxAnalyzeTextStatistics", "BoxAutoAnalyzeFiles"})
         QVERIFY(!s.ctx.options.checked(c));
-    QCOMPARE(s.ListRecords().at(0).Values[ColWords], QStringLiteral("4"));
-    QCOMPARE(s.ListRecords().at(0).Values[ColUniqueSentences], QStringLiteral("1"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("4"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColUniqueSentences], QStringLiteral("1"));
     QCOMPARE(s.Totals.SentencesRepetitions, QStringLiteral("50.00%"));
     QCOMPARE(host.lastNotice, r.message);
     QVERIFY(r.message.startsWith(QLatin1String("Analysis completed in 0 min ")));
@@ -400,10 +400,10 @@ void TestPipeline::checkChangesAndRates()
     QVERIFY(s.GlobalStatistics.StatWords().isEmpty());  // changed by hand: lists cleared
 
     s.ChangeRate(0.5);
-    QCOMPARE(s.ListRecords().at(0).Values[ColRate], QStringLiteral("0.5"));
+    QCOMPARE(s.ListRecords.at(0).Values[ColRate], QStringLiteral("0.5"));
     QCOMPARE(s.Totals.TotalAmount, QStringLiteral("2.50 EUR"));
     s.RunBatch({write(QStringLiteral("c.txt"), QStringLiteral("x"))});
-    QCOMPARE(s.ListRecords().at(2).Values[ColRate], QStringLiteral("0.50"));
+    QCOMPARE(s.ListRecords.at(2).Values[ColRate], QStringLiteral("0.50"));
 }
 
 void TestPipeline::automation()
@@ -415,7 +415,7 @@ void TestPipeline::automation()
     const QString a = write(QStringLiteral("letter.txt"), QStringLiteral("Dear reader, hello."));
     s.AnalyzeFile(a);
     QVERIFY(!s.ctx.OleProcessing);
-    QVERIFY(s.ListRecords().isEmpty());
+    QVERIFY(s.ListRecords.isEmpty());
     QVERIFY(host.events.isEmpty());  // no progress, no rows shown
     QCOMPARE(s.GetFileStatistic(0), QStringLiteral("3"));
     QCOMPARE(s.GetFileStatistic(23), QStringLiteral("letter.txt"));

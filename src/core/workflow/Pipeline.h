@@ -63,9 +63,9 @@ public:
     QString lastError;
     bool ControlsLocked = false;
 
-    // Row access as the list model has it.
-    QVector<TListRecord>& ListRecords() { return List.ListRecords; }
-    const QVector<TListRecord>& ListRecords() const { return List.ListRecords; }
+    // The list model's arrays under their usual names.
+    QVector<TListRecord>& ListRecords = List.ListRecords;
+    QVector<TListRecord>& OldListRecords = List.OldListRecords;
 
     // Cancel: safe from any thread and from a signal handler.
     void RequestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
