@@ -1,5 +1,7 @@
 #include "Totals.h"
 
+#include "reports/StatisticsExport.h"
+
 #include "counting/ListItem.h"
 #include "extraction/TextFile.h"
 #include "settings/Paths.h"
@@ -86,69 +88,14 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     return d;
 }
 
-QString FormatEditValue(double value)
-{
-    const QLocale l = numberLocale();
-    QString s = l.toString(value, 'f', 4);
-    const qsizetype dot = s.indexOf(l.decimalPoint());
-    if (dot < 0)
-        return s;
-    qsizetype keep = s.size();
-    while (keep > dot + l.decimalPoint().size() + 2 && s.at(keep - 1) == QLatin1Char('0'))
-        --keep;
-    s.truncate(keep);
-    return s;
-}
-
 QString GetTotalStatsToString(const TotalsDisplay& d, const PricingOptions& p, const QString& programFolder)
 {
-    const QString rate = FormatEditValue(p.rate);
-    const QString tax = FormatEditValue(p.tax);
-    const QString discount = FormatEditValue(p.discount);
-    QString text;
-    if (LoadWideStringFromFile(QDir(programFolder).filePath(QStringLiteral("Statistics.txt")), text)) {
-        const std::pair<const char*, const QString*> tags[] = {
-            {"%file_count%", &d.FileCount},
-            {"%characters%", &d.CharCount},
-            {"%characters_with_spaces%", &d.CharsWithSpacesCount},
-            {"%words%", &d.WordCount},
-            {"%words_with_numbers%", &d.WordCountWithNums},
-            {"%percent_of_numbers%", &d.PercentOfNums},
-            {"%sentences%", &d.SentenceCount},
-            {"%lines%", &d.LineCount},
-            {"%pages%", &d.PageCount},
-            {"%sentence_repetitions%", &d.SentencesRepetitions},
-            {"%amount%", &d.TotalAmount},
-            {"%discount%", &discount},
-            {"%rate%", &rate},
-            {"%tax%", &tax},
-        };
-        for (const auto& t : tags)
-            text.replace(QLatin1String(t.first), *t.second);
-        return text;
-    }
-    const QString crlf = QStringLiteral("\r\n");
-    const QString rule = QString(35, QLatin1Char('-')) + crlf;
-    auto line = [&crlf](const char* label, const QString& value) -> QString {
-        return QLatin1String(label) + value + crlf;
-    };
-    text = QStringLiteral("Tallywise generated statistics") + crlf + rule;
-    text += line("Files:                ", d.FileCount);
-    text += line("Characters:           ", d.CharCount);
-    text += line("Characters & spaces:  ", d.CharsWithSpacesCount);
-    text += line("Only words:           ", d.WordCount);
-    text += line("Words & numbers:      ", d.WordCountWithNums);
-    text += line("% of numbers:         ", d.PercentOfNums);
-    text += line("Sentences:            ", d.SentenceCount);
-    text += line("Lines:                ", d.LineCount);
-    text += line("Pages:                ", d.PageCount);
-    text += line("Sentence repetitions: ", d.SentencesRepetitions);
-    text += rule;
-    text += line("Rate:                 ", rate);
-    text += line("Tax:                  ", tax);
-    text += line("Discount:               ", discount);
-    text += line("Total amount:         ", d.TotalAmount);
-    return text;
+    StatisticsFields f;
+    f.panel = d;
+    f.rate = FormatEditValue(p.rate);
+    f.tax = FormatEditValue(p.tax);
+    f.discount = FormatEditValue(p.discount);
+    return GetTotalStatsToString(f, programFolder);
 }
 
 QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)

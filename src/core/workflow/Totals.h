@@ -36,8 +36,6 @@ struct TotalsDisplay {
 TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatistics& global,
                                  const PricingOptions& pricing);
 
-// How the rate, tax and discount edits show their values ("0.00##").
-QString FormatEditValue(double value);
 
 // The plain-text statistics block: the template "Statistics.txt" of programFolder with its
 // placeholders replaced when it can be read, else the built-in layout (CR LF line ends).
