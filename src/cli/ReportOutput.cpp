@@ -25,7 +25,7 @@ ReportOutput::ReportOutput()
               QStringLiteral("Export the statistics panel to FILE: HTML for .htm/.html, else text (templates "
                              "Statistics.htm / Statistics.txt of the program folder when present)."),
               QStringLiteral("FILE")),
-      m_force(QStringLiteral("force"), QStringLiteral("Replace existing --report / --stats files."))
+      m_force(QStringLiteral("force"), QStringLiteral("Replace existing output files (--report, --stats, --words, --sentences)."))
 {
 }
 
@@ -54,25 +54,15 @@ bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
     return false;
 }
 
-bool ReportOutput::prepare(const QCommandLineParser& p, QTextStream& err)
+bool ReportOutput::prepare(const QCommandLineParser& p, QTextStream& err, const QVector<NamedOutput>& otherOutputs)
 {
     m_reportFile = p.value(m_report);
     m_statsFile = p.value(m_stats);
-    const bool force = p.isSet(m_force);
-    for (const QString& file : {m_reportFile, m_statsFile}) {
-        if (file.isEmpty())
-            continue;
-        const QFileInfo fi(file);
-        if (fi.isDir() || (fi.exists() && !force)) {
-            err << "tallywise-cli count: " << file
-                << (fi.isDir() ? " is a folder\n" : " already exists (use --force to replace it)\n");
-            return false;
-        }
-    }
-    if (!m_reportFile.isEmpty() && m_reportFile == m_statsFile) {
-        err << "tallywise-cli count: --report and --stats name the same file\n";
+    if (!CheckOutputFiles(QVector<NamedOutput>{{QStringLiteral("report"), m_reportFile},
+                                               {QStringLiteral("stats"), m_statsFile}}
+                              + otherOutputs,
+                          p.isSet(m_force), err))
         return false;
-    }
     if (p.isSet(m_template)) {
         if (m_reportFile.isEmpty()) {
             err << "tallywise-cli count: --template needs --report\n";

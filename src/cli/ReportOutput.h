@@ -3,6 +3,8 @@
 // --stats (statistics export as text or HTML) and --force. Checked before counting, so a
 // run never counts for nothing, and written after it.
 
+#include "OutputFiles.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -18,9 +20,9 @@ class ReportOutput {
 public:
     ReportOutput();
     void addOptions(QCommandLineParser& p) const;
-    // Reads the options; false (message on err) when an output exists without --force or the
-    // template cannot be found or read.
-    bool prepare(const QCommandLineParser& p, QTextStream& err);
+    // Reads the options; false (message on err) when an output (also one of otherOutputs)
+    // exists without --force, two name the same file, or the template cannot be found or read.
+    bool prepare(const QCommandLineParser& p, QTextStream& err, const QVector<NamedOutput>& otherOutputs = {});
     // Writes the requested outputs; false when one could not be written.
     bool write(const AnalysisSession& session, QTextStream& err) const;
 
