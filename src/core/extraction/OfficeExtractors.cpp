@@ -16,4 +16,29 @@ IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperEx
     return nullptr;
 }
 
+QString officeFamilyName(OfficeFamily family)
+{
+    switch (family) {
+    case OfficeFamily::Word: return QStringLiteral("Word");
+    case OfficeFamily::Excel: return QStringLiteral("Excel");
+    case OfficeFamily::Publisher: return QStringLiteral("Publisher");
+    case OfficeFamily::OpenOffice: return QStringLiteral("OpenOffice");
+    case OfficeFamily::PowerPoint: return QStringLiteral("PowerPoint");
+    }
+    return QString();
+}
+
+QString officeStartFailureMessage(OfficeFamily family)
+{
+    // Documents are read by our own readers; what has to be installed is LibreOffice, which
+    // converts the formats those readers do not take.
+    const QString name = officeFamilyName(family);
+    return QStringLiteral("Cannot start %1 application!\r\nLibreOffice must be installed to analyze %1 files!").arg(name);
+}
+
+QString officeOpenFailureMessage(OfficeFamily family)
+{
+    return QStringLiteral("Cannot open %1 document!").arg(officeFamilyName(family));
+}
+
 } // namespace tw

@@ -25,6 +25,9 @@ struct BatchContext {
     bool CustomAnalysisOn = false;         // custom text blocks switched on
     FileFormatDecision LastFileFormatResult;
     QString PendingErrorText;
+    // Why the last silent extraction failure happened: the desktop shows nothing for these,
+    // a terminal face may print it.
+    QString ExtractionFailureReason;
     TOfficeCounts OfficeCounts;
 
     // Conversion server for legacy formats, started on first use and ended by CloseServers.
@@ -34,6 +37,8 @@ struct BatchContext {
 
     // The error convention of extraction: silent while serving automation.
     void reportError(const QString& pendingText, const QString& details = QString());
+    // A failure that is never shown: ExtractionFailed is set, also while serving automation.
+    void failSilently(const QString& reason);
 };
 
 } // namespace tw

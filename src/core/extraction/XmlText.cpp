@@ -1,0 +1,162 @@
+#include "XmlText.h"
+
+#include "settings/Options.h"
+#include "workflow/BatchContext.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <pugixml.hpp>
+
+#include <new>
+
+namespace tw {
+
+namespace {
+
+const QLatin1String kLineBreak("\r\n");
+
+class XmlWalker {
+public:
+    XmlWalker(const XmlTextOptions& options, QString& res, int& usefullChars)
+        : m_mode(options.mode), m_processListed(options.processListed), m_res(res), m_usefullChars(usefullChars)
+    {
+        for (const QString& tag : options.tags) {
+            const QString t = tag.trimmed();
+            if (!t.isEmpty())
+                m_tags.insert(t.toCaseFolded());
+        }
+    }
+
+    // Pre-order walk of node, its descendants and its following siblings, without recursion:
+    // nesting depth costs no stack.
+    void walk(pugi::xml_node node)
+    {
+        const pugi::xml_node stop = node.parent();
+        while (node) {
+            visit(node);
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            while (node && !node.next_sibling()) {
+                node = node.parent();
+                if (node == stop)
+                    return;
+            }
+            if (node)
+                node = node.next_sibling();
+        }
+    }
+
+private:
+    bool skipped(const pugi::xml_node& node) const
+    {
+        const bool listed = !m_tags.isEmpty() && m_tags.contains(QString::fromUtf8(node.name()).toCaseFolded());
+        return m_processListed ? !listed : listed;
+    }
+
+    void append(const char* utf8)
+    {
+        m_res += QString::fromUtf8(utf8);
+        m_res += kLineBreak;
+        m_usefullChars += 2;
+    }
+
+    void visit(const pugi::xml_node& node)
+    {
+        // Text, comments and processing instructions never contribute themselves.
+        if (node.type() != pugi::node_element || skipped(node))
+            return;
+        if (m_mode != XmlValueMode::Nodes) {
+            for (const pugi::xml_attribute& a : node.attributes())
+                append(a.value());
+        }
+        if (m_mode != XmlValueMode::Attributes) {
+            // An element's value: its only text or CDATA child, empty without children, and
+            // none at all (nothing appended) for any other content.
+            const pugi::xml_node first = node.first_child();
+            if (!first)
+                append("");
+            else if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+                append(first.value());
+        }
+    }
+
+    XmlValueMode m_mode;
+    bool m_processListed;
+    QSet<QString> m_tags;
+    QString& m_res;
+    int& m_usefullChars;
+};
+
+} // namespace
+
+XmlTextOptions XmlTextOptions::fromOptions(const Options& o)
+{
+    XmlTextOptions x;
+    if (o.checked("RadioXMLAttributes"))
+        x.mode = XmlValueMode::Attributes;
+    else if (o.checked("RadioXMLBoth"))
+        x.mode = XmlValueMode::Both;
+    x.tags = o.text("MemoXMLTags").split(QLatin1Char('\n'));
+    x.processListed = o.itemIndex("RadioXMLTags") == 1;
+    return x;
+}
+
+bool GetXmlText(QByteArray data, const XmlTextOptions& options, QString& res, int& usefullChars, QString* error)
+{
+    pugi::xml_document doc;
+    // Comments and processing instructions are kept as nodes: an element holding one besides
+    // its text has no single value. Entities declared in a DTD are never expanded.
+    const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), size_t(data.size()), flags);
+    // After a parse error the tree holds what was read before it.
+    XmlWalker(options, res, usefullChars).walk(doc.first_child());
+    if (parsed)
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 at byte %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset);
+    return false;
+}
+
+void GetXmlFileText(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    const QLatin1String cannotOpen("Cannot open XML document!");
+    const QLatin1String cannotRead("Error reading XML document!");
+    try {
+        QFile f(path);
+        QByteArray data;
+        QString error;
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = f.errorString();
+        } else {
+            data = f.readAll();
+            if (f.error() != QFileDevice::NoError)
+                error = f.errorString();
+        }
+        if (!error.isEmpty()) {
+            ctx.reportError(cannotOpen, error);
+            ctx.reportError(cannotRead, error);
+            return;
+        }
+        QString text;
+        int separators = 0;
+        if (GetXmlText(std::move(data), XmlTextOptions::fromOptions(ctx.options), text, separators, &error)) {
+            res += text;
+            usefullChars += separators;
+            return;
+        }
+        ctx.reportError(cannotOpen, error);
+        // Automation shows no error, so a part of the document must not pass for all of it.
+        if (!ctx.OleProcessing) {
+            res += text;
+            usefullChars += separators;
+        }
+        ctx.reportError(cannotRead, QStringLiteral("The document is damaged (%1); the text before the damage was read.").arg(error));
+    } catch (const std::bad_alloc&) {
+        ctx.reportError(cannotRead, QStringLiteral("Not enough memory"));
+    }
+}
+
+} // namespace tw
