@@ -3,6 +3,7 @@
 #include "extractiontest.h"
 
 #include "extraction/OfficeExtractors.h"
+#include "extraction/TextFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void programSource();
     void unreadableFiles_data();
     void unreadableFiles();
+    void hugeFiles_data();
+    void hugeFiles();
     void officeWithoutReader_data();
     void officeWithoutReader();
     void unknownFormatOverABatch();
@@ -164,6 +167,41 @@ void TestFileText::unreadableFiles()
     QVERIFY(!x.ctx.ExtractionFailureReason.isEmpty());
     QVERIFY(x.host.errors.isEmpty());
     QVERIFY(x.ctx.PendingErrorText.isEmpty());
+}
+
+void TestFileText::hugeFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shownError");  // empty: nothing shown
+    QTest::newRow("text") << "huge.txt" << "";
+    QTest::newRow("html") << "huge.html" << "";
+    QTest::newRow("source") << "huge.cpp" << "";
+    QTest::newRow("xml") << "huge.xml" << "Cannot open XML document!";
+}
+
+void TestFileText::hugeFiles()
+{
+    // Files over the size limit are refused before anything is read (a sparse file stands in).
+    QFETCH(QString, name);
+    QFETCH(QString, shownError);
+    const QString path = m_dir.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxTextFileBytes + 1));
+    }
+    Extraction x;
+    x.run(path);
+    QFile::remove(path);
+    QVERIFY(x.res.isEmpty());
+    QVERIFY(x.ctx.ExtractionFailed);
+    if (shownError.isEmpty()) {
+        QVERIFY(x.host.errors.isEmpty());
+        QVERIFY2(x.ctx.ExtractionFailureReason.contains(fileTooLargeText()), qPrintable(x.ctx.ExtractionFailureReason));
+    } else {
+        QVERIFY(!x.host.errors.isEmpty());
+        QCOMPARE(x.host.errors[0], qMakePair(shownError, fileTooLargeText()));
+    }
 }
 
 void TestFileText::officeWithoutReader_data()

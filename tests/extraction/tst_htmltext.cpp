@@ -14,6 +14,7 @@ private slots:
     void conversion_data();
     void conversion();
     void scanAlone();
+    void onePassEqualsThreePasses();
     void entityTable();
     void garbageAndControlCharacters();
 };
@@ -67,6 +68,25 @@ void TestHtmlText::scanAlone()
     QCOMPARE(StripHtmlMarkup(u"a<br>b"), QStringLiteral("a\r\n\r\nb"));
     QCOMPARE(StripHtmlMarkup(u"<i>&amp;</i>"), QStringLiteral("&amp;\r\n"));
     QCOMPARE(DecodeHtmlEntities(u"&lt;\r\n\r\n&gt;"), QStringLiteral("<\r\n\r\n>"));
+    QCOMPARE(FoldLineBreaks(QStringLiteral("\r\n\r\n\r\na\r\r\n\r\n")), QStringLiteral("\r\na\r\r\n"));
+}
+
+void TestHtmlText::onePassEqualsThreePasses()
+{
+    // The conversion decodes and folds while it scans; it must give what the three passes give
+    // one after the other, whatever the markup.
+    const char* const tokens[] = {"<", ">", "<br>", "<BR/>", "<script>", "</script>", "<style ", " style>", "<!--",
+                                  "-->", "&", ";", "amp", "nbsp", "eacute", "lt", "&amp;", "\r\n", "\n", "\r", "a",
+                                  " ", "\t", "<p>", "</p>", "x;y", "&#233;", "&Eacute", "-"};
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        QString html;
+        const int count = rng.bounded(1, 40);
+        for (int k = 0; k < count; ++k)
+            html += QLatin1String(tokens[rng.bounded(int(std::size(tokens)))]);
+        const QString expected = FoldLineBreaks(DecodeHtmlEntities(StripHtmlMarkup(html)));
+        QCOMPARE(HtmlToPlainText(html), expected);
+    }
 }
 
 void TestHtmlText::entityTable()

@@ -1,6 +1,8 @@
 #include "HtmlExtractor.h"
 
 #include "HtmlEntities.h"
+#include "LargeBuffer.h"
+
 
 namespace tw {
 
@@ -52,35 +54,45 @@ qsizetype findCommentEnd(const char16_t* s, qsizetype from, qsizetype n)
     return -1;
 }
 
-// Keeps text pointing at a buffer written through a raw pointer, then trims it to size.
+// Writes into a QString through a raw pointer, then trims it to size.
 class Writer {
 public:
-    explicit Writer(qsizetype capacity) : m_text(capacity, Qt::Uninitialized), m_out(reinterpret_cast<char16_t*>(m_text.data())) {}
+    explicit Writer(qsizetype capacity)
+        : m_text(UninitializedText(capacity)), m_begin(reinterpret_cast<char16_t*>(m_text.data())), m_out(m_begin)
+    {
+    }
     void put(char16_t c) { *m_out++ = c; }
     void putBreak()
     {
         *m_out++ = u'\r';
         *m_out++ = u'\n';
     }
-    bool endsWithBreak() const
-    {
-        const char16_t* begin = reinterpret_cast<const char16_t*>(m_text.constData());
-        return m_out - begin >= 2 && m_out[-2] == u'\r' && m_out[-1] == u'\n';
-    }
+    bool endsWithBreak() const { return m_out - m_begin >= 2 && m_out[-2] == u'\r' && m_out[-1] == u'\n'; }
+    char16_t* position() { return m_out; }
+    void advanceTo(char16_t* p) { m_out = p; }
     QString take()
     {
-        m_text.truncate(m_out - reinterpret_cast<const char16_t*>(m_text.constData()));
+        m_text.truncate(m_out - m_begin);
         return std::move(m_text);
     }
 
 private:
     QString m_text;
+    char16_t* m_begin;
     char16_t* m_out;
 };
 
 } // namespace
 
-QString StripHtmlMarkup(QStringView markup)
+namespace {
+
+// The scan. With Convert, entity decoding and folding are done on the output as it is written,
+// which gives the same text as running them as passes of their own afterwards: a reference is
+// decoded only when the text between the last "&" and a ";" is a table name (at most eight
+// letters and digits, so the 20-character window never matters), and neither decoding nor the
+// scan's own decisions depend on line breaks that folding removes.
+template <bool Convert>
+QString scan(QStringView markup)
 {
     const char16_t* s = markup.utf16();
     const qsizetype n = markup.size();
@@ -91,8 +103,33 @@ QString StripHtmlMarkup(QStringView markup)
     bool inScript = false;
     bool pendingBreak = false;  // visible text was written since the last break
     int depth = 0;
+    char16_t* amp = nullptr;  // Convert: the last "&" written that a ";" may still close
+
+    auto putBreak = [&out]() {
+        if (!Convert || !out.endsWithBreak())
+            out.putBreak();
+    };
 
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs of characters that change nothing: inside tags and scripts everything but "<" and
+        // ">" is dropped; in running text everything but those and line breaks is copied.
+        if (inTag || inScript) {
+            while (i < n && s[i] != u'<' && s[i] != u'>')
+                ++i;
+        } else {
+            char16_t* o = out.position();
+            bool visible = false;
+            for (char16_t c; i < n && (c = s[i]) != u'<' && c != u'>' && c != u'\r' && c != u'\n'
+                             && (!Convert || (c != u'&' && c != u';'));
+                 ++i) {
+                *o++ = c;
+                visible = visible || !isControl(c);
+            }
+            out.advanceTo(o);
+            pendingBreak = pendingBreak || visible;
+        }
+        if (i >= n)
+            break;
         const char16_t c = s[i];
         if (c == u'<') {
             if (n - i >= 4 && s[i + 1] == u'!' && s[i + 2] == u'-' && s[i + 3] == u'-') {
@@ -104,7 +141,7 @@ QString StripHtmlMarkup(QStringView markup)
             }
             inTag = true;
             if (startsWithAt(s, i, n, "<br>") || startsWithAt(s, i, n, "<br/") || startsWithAt(s, i, n, "<br ")) {
-                out.putBreak();
+                putBreak();
             } else if (startsWithAt(s, i, n, "<script>") || startsWithAt(s, i, n, "<script ")
                        || startsWithAt(s, i, n, "<style>") || startsWithAt(s, i, n, "<style ")) {
                 inScript = true;
@@ -121,83 +158,98 @@ QString StripHtmlMarkup(QStringView markup)
             }
             if (pendingBreak) {
                 pendingBreak = false;
-                out.putBreak();
+                putBreak();
             }
-        } else if (!inTag && !inScript) {
-            if (c == u'\r' || c == u'\n') {
-                if (pendingBreak) {
-                    out.put(u' ');
-                    if (i + 1 < n && s[i + 1] == u'\n')
-                        ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            // A line break in running text (the run above stopped at it).
+            if (pendingBreak) {
+                out.put(u' ');
+                if (i + 1 < n && s[i + 1] == u'\n')
+                    ++i;
+            }
+        } else if (c == u'&') {  // Convert only, in running text
+            amp = out.position();
+            out.put(c);
+            pendingBreak = true;
+        } else {  // ";", Convert only, in running text
+            pendingBreak = true;
+            if (amp) {
+                const QStringView name(amp + 1, out.position() - amp - 1);
+                const char16_t ch = name == u"nbsp" ? u' ' : LookupHtmlEntity(name);
+                if (ch) {
+                    out.advanceTo(amp);
+                    out.put(ch);
+                    amp = nullptr;
+                    continue;
                 }
-            } else {
-                out.put(c);
-                if (!pendingBreak && !isControl(c))
-                    pendingBreak = true;
             }
+            amp = nullptr;  // a later ";" never closes an earlier "&"
+            out.put(c);
         }
     }
     return out.take();
 }
 
-namespace {
-
-// Decodes entities and folds runs of "\r\n" into one in the same pass. The reference window is
-// measured on the unfolded text, as decoding comes before folding.
-QString decode(QStringView text, bool fold)
+// Entity decoding as a pass of its own, in place (the text only shrinks; reading stays ahead of
+// writing).
+void decodeInPlace(QString& text)
 {
-    const char16_t* s = text.utf16();
     const qsizetype n = text.size();
-    Writer out(n);
+    char16_t* const s = reinterpret_cast<char16_t*>(text.data());
     constexpr qsizetype kWindow = 20;  // a ";" must follow within this many characters
+    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c == u'&') {
             const qsizetype last = qMin(n - 1, i + kWindow);
             qsizetype semi = -1;
-            for (qsizetype j = i + 1; j <= last; ++j) {
-                if (s[j] == u';') {
-                    semi = j;
+            for (qsizetype k = i + 1; k <= last; ++k) {
+                if (s[k] == u';') {
+                    semi = k;
                     break;
                 }
             }
             if (semi > 0) {
                 const QStringView name(s + i + 1, semi - i - 1);
-                if (name == u"nbsp") {
-                    out.put(u' ');
-                    i = semi;
-                    continue;
-                }
-                if (const char16_t ch = LookupHtmlEntity(name)) {
-                    out.put(ch);
+                const char16_t ch = name == u"nbsp" ? u' ' : LookupHtmlEntity(name);
+                if (ch) {
+                    s[w++] = ch;
                     i = semi;
                     continue;
                 }
             }
-            out.put(c);
-        } else if (fold && c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
-            if (!out.endsWithBreak())
-                out.putBreak();
-            ++i;
-        } else {
-            out.put(c);
         }
+        s[w++] = c;
     }
-    return out.take();
+    text.truncate(w);
 }
 
 } // namespace
 
+QString StripHtmlMarkup(QStringView markup)
+{
+    return scan<false>(markup);
+}
+
 QString DecodeHtmlEntities(QStringView text)
 {
-    return decode(text, false);
+    QString result = text.toString();
+    decodeInPlace(result);
+    return result;
+}
+
+QString FoldLineBreaks(QString text)
+{
+    const QLatin1String twice("\r\n\r\n");
+    do
+        text.replace(twice, QLatin1String("\r\n"));
+    while (text.contains(twice));
+    return text;
 }
 
 QString HtmlToPlainText(QString markup)
 {
-    QString stripped = StripHtmlMarkup(markup);
-    markup = QString();  // free the markup before the next pass
-    return decode(stripped, true);
+    return scan<true>(markup);
 }
 
 } // namespace tw

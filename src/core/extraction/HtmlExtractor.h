@@ -7,8 +7,8 @@
 
 namespace tw {
 
-// The whole conversion: scan, decode, fold. Takes the markup by value so a caller that moves
-// its string in lets the markup be freed before the next pass.
+// The whole conversion: scan, decode, fold (done in one pass over the markup). Takes the markup
+// by value so that a caller who moves its string in has it freed as soon as it is read.
 QString HtmlToPlainText(QString markup);
 
 // The scan alone.
@@ -17,5 +17,8 @@ QString StripHtmlMarkup(QStringView markup);
 // Named references of the entity table (and "&nbsp;" as a plain space) become their character;
 // anything else, numeric references included, stays as written.
 QString DecodeHtmlEntities(QStringView text);
+
+// Every "\r\n\r\n" replaced by "\r\n" until none is left.
+QString FoldLineBreaks(QString text);
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #include "PdfText.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <poppler-document.h>
 #include <poppler-page.h>
@@ -99,7 +100,10 @@ PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel)
             r.error = QStringLiteral("The PDF document has no pages.");
             return r;
         }
+        // Set aside about as many characters as the file has bytes (pages never written cost
+        // nothing): a growing string would be copied and its memory faulted in again and again.
         QString text;
+        text.reserve(qMax<qint64>(4096, QFileInfo(path).size()));
         bool anyText = false;
         for (int i = 0; i < r.pages; ++i) {
             if (cancel && cancel->load(std::memory_order_relaxed))

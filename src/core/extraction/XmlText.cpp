@@ -1,26 +1,33 @@
 #include "XmlText.h"
 
+#include "LargeBuffer.h"
+#include "TextFile.h"
+
 #include "settings/Options.h"
 #include "workflow/BatchContext.h"
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <new>
 
 namespace tw {
 
 namespace {
 
-const QLatin1String kLineBreak("\r\n");
-
 class XmlWalker {
 public:
-    XmlWalker(const XmlTextOptions& options, QString& res, int& usefullChars)
-        : m_mode(options.mode), m_processListed(options.processListed), m_res(res), m_usefullChars(usefullChars)
+    // expectedUnits: room to set aside in res (the walk grows it further when needed).
+    XmlWalker(const XmlTextOptions& options, QString& res, int& usefullChars, qsizetype expectedUnits)
+        : m_mode(options.mode), m_processListed(options.processListed), m_res(res), m_usefullChars(usefullChars),
+          m_decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
+        m_used = res.size();
+        reserve(expectedUnits);
         for (const QString& tag : options.tags) {
             const QString t = tag.trimmed();
             if (!t.isEmpty())
@@ -28,9 +35,12 @@ public:
         }
     }
 
-    // Pre-order walk of node, its descendants and its following siblings, without recursion:
-    // nesting depth costs no stack.
-    void walk(pugi::xml_node node)
+    // Trims res to what was written.
+    ~XmlWalker() { m_res.truncate(m_used); }
+
+    // The values of node, its descendants and its following siblings, in document order. Walked
+    // without recursion, so that nesting depth costs no stack.
+    void GetXMLContent(pugi::xml_node node)
     {
         const pugi::xml_node stop = node.parent();
         while (node) {
@@ -56,10 +66,25 @@ private:
         return m_processListed ? !listed : listed;
     }
 
+    // Values are decoded straight into res, which is sized ahead and trimmed at the end: no
+    // string per value and no copying of a growing result.
+    void reserve(qsizetype units)
+    {
+        if (m_res.size() - m_used >= units)
+            return;
+        const qsizetype size = m_used + qMax(units, m_res.size() / 2);
+        m_res.resize(size);
+        AdviseHugePages(m_res.data() + m_used, size_t(size - m_used) * sizeof(QChar));
+    }
+
     void append(const char* utf8)
     {
-        m_res += QString::fromUtf8(utf8);
-        m_res += kLineBreak;
+        const qsizetype bytes = qsizetype(std::strlen(utf8));
+        reserve(bytes + 2);  // UTF-8 never needs more code units than it has bytes
+        QChar* out = m_decoder.appendToBuffer(m_res.data() + m_used, QByteArrayView(utf8, bytes));
+        *out++ = QLatin1Char('\r');
+        *out++ = QLatin1Char('\n');
+        m_used = out - m_res.constData();
         m_usefullChars += 2;
     }
 
@@ -88,6 +113,8 @@ private:
     QSet<QString> m_tags;
     QString& m_res;
     int& m_usefullChars;
+    QStringDecoder m_decoder;
+    qsizetype m_used;  // code units of res written so far
 };
 
 } // namespace
@@ -111,8 +138,9 @@ bool GetXmlText(QByteArray data, const XmlTextOptions& options, QString& res, in
     // its text has no single value. Entities declared in a DTD are never expanded.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), size_t(data.size()), flags);
-    // After a parse error the tree holds what was read before it.
-    XmlWalker(options, res, usefullChars).walk(doc.first_child());
+    // After a parse error the tree holds what was read before it. The values take fewer UTF-16
+    // code units than the document has bytes; pages set aside but not written cost nothing.
+    XmlWalker(options, res, usefullChars, data.size()).GetXMLContent(doc.first_child());
     if (parsed)
         return true;
     if (error)
@@ -130,10 +158,15 @@ void GetXmlFileText(const QString& path, QString& res, int& usefullChars, BatchC
         QString error;
         if (!f.open(QIODevice::ReadOnly)) {
             error = f.errorString();
+        } else if (f.size() > kMaxTextFileBytes) {
+            error = fileTooLargeText();
         } else {
-            data = f.readAll();
-            if (f.error() != QFileDevice::NoError)
+            data = UninitializedBytes(f.size());
+            const qint64 read = f.read(data.data(), data.size());
+            if (read < 0)
                 error = f.errorString();
+            else
+                data.truncate(read);
         }
         if (!error.isEmpty()) {
             ctx.reportError(cannotOpen, error);
