@@ -3,8 +3,9 @@
 # by Tallywise and by standard tools (pdftotext, xmllint). Every figure is the best of RUNS
 # whole-process runs; MB/s is input size over wall time, and over user + system CPU time (the
 # steadier figure on a busy machine). "extract" is tw-bench-extract (our
-# extraction alone, no counting); "cli count" is tallywise-cli count --format json (extraction
-# and counting). Needs poppler-utils, libxml2-utils, time and LibreOffice (for the PDF).
+# extraction alone, no counting); "cli count" is tallywise-cli count --format json --no-repetitions
+# (extraction and counting; the frequency tallies hold 2,097,152 entries, which a corpus this
+# large overflows). Needs poppler-utils, libxml2-utils, time and LibreOffice (for the PDF).
 #
 # usage: bench/extraction.sh [BUILD_DIR] [HTML_MB] [XML_MB] [PDF_TEXT_MB]
 #        (defaults: build 200 100 2; RUNS=3; KEEP=1 keeps the generated files)
@@ -63,10 +64,10 @@ best_of() {
 pages=$(pdfinfo "$work/big.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
 printf "%-26s %12s %10s %14s %10s %14s\n" "reader" "input" "wall" "wall MB/s" "cpu" "cpu MB/s"
 best_of "html extract" "$work/big.html" "$EXTRACT" "$work/big.html" 1
-best_of "html cli count" "$work/big.html" "$CLI" count --quiet --format json "$work/big.html"
+best_of "html cli count" "$work/big.html" "$CLI" count --quiet --no-repetitions --format json "$work/big.html"
 best_of "xml extract" "$work/big.xml" "$EXTRACT" "$work/big.xml" 1
-best_of "xml cli count" "$work/big.xml" "$CLI" count --quiet --format json "$work/big.xml"
+best_of "xml cli count" "$work/big.xml" "$CLI" count --quiet --no-repetitions --format json "$work/big.xml"
 best_of "xml xmllint string(/)" "$work/big.xml" xmllint --xpath 'string(/)' "$work/big.xml"
 best_of "pdf extract (${pages:-?} pages)" "$work/big.pdf" "$EXTRACT" "$work/big.pdf" 1
-best_of "pdf cli count" "$work/big.pdf" "$CLI" count --quiet --format json "$work/big.pdf"
+best_of "pdf cli count" "$work/big.pdf" "$CLI" count --quiet --no-repetitions --format json "$work/big.pdf"
 best_of "pdf pdftotext" "$work/big.pdf" pdftotext "$work/big.pdf" -

@@ -6,7 +6,6 @@
 #include "ProgramSource.h"
 #include "TextFile.h"
 #include "XmlText.h"
-#include "office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
 #include <QFileInfo>
@@ -59,7 +58,12 @@ void readHtml(const QString& path, QString& res, int& usefullChars, BatchContext
             ctx.failSilently(QStringLiteral("Failed to open HTML file. ") + error);
             return;
         }
-        AppendPiece(res, usefullChars, HtmlToPlainText(std::move(markup)));
+        // The separator goes in front of the text, which is then moved (not copied) into an
+        // empty res.
+        QString text = HtmlToPlainText(std::move(markup));
+        text.prepend(QStringView(u"\0 ", 2));
+        usefullChars += 2;
+        res += text;
     } catch (const std::bad_alloc&) {
         res.clear();
         ctx.failSilently(kNotEnoughMemory);
