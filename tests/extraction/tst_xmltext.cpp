@@ -66,6 +66,10 @@ void TestXmlText::values_data()
                                     << "N:C" << false << "u|t|";
     QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18) << nodes << "" << false
                                       << QString::fromUtf8("é|");
+    QTest::newRow("latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>") << nodes
+                             << "" << false << QString::fromUtf8("café|");
+    QTest::newRow("windows-1252") << QByteArray("<?xml version='1.0' encoding='Windows-1252'?><r>caf\xE9 \x80</r>")
+                                  << nodes << "" << false << QString::fromUtf8("café €|");
     QTest::newRow("empty document") << QByteArray() << both << "" << false << "";
 }
 

@@ -117,6 +117,19 @@ private:
     qsizetype m_used;  // code units of res written so far
 };
 
+// The parser reads UTF-8, UTF-16, UTF-32 and ISO-8859-1. Documents declared as windows-1252, as
+// Windows tools write them, are re-encoded as UTF-8 first.
+bool declaresWindows1252(const QByteArray& data)
+{
+    if (!data.startsWith("<?xml"))
+        return false;
+    const qsizetype end = data.indexOf("?>");
+    if (end < 0 || end > 256)
+        return false;
+    const QByteArray declaration = data.left(end).toLower();
+    return declaration.contains("encoding") && (declaration.contains("windows-1252") || declaration.contains("cp1252"));
+}
+
 } // namespace
 
 XmlTextOptions XmlTextOptions::fromOptions(const Options& o)
@@ -137,7 +150,12 @@ bool GetXmlText(QByteArray data, const XmlTextOptions& options, QString& res, in
     // Comments and processing instructions are kept as nodes: an element holding one besides
     // its text has no single value. Entities declared in a DTD are never expanded.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), size_t(data.size()), flags);
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (declaresWindows1252(data)) {
+        data = DecodeWindows1252(data.constData(), data.size()).toUtf8();
+        encoding = pugi::encoding_utf8;
+    }
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), size_t(data.size()), flags, encoding);
     // After a parse error the tree holds what was read before it. The values take fewer UTF-16
     // code units than the document has bytes; pages set aside but not written cost nothing.
     XmlWalker(options, res, usefullChars, data.size()).GetXMLContent(doc.first_child());
