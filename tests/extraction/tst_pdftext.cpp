@@ -32,6 +32,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void noTextLayer();
+    void truncatedFile();
     void sameCountsAsText();
 
 private:
@@ -75,7 +76,6 @@ void TestPdfText::unreadable_data()
     text.pages = {{"Secret text", "more"}, {"page two"}};
     PdfMaker locked = text;
     locked.passwordProtected = true;
-    const QByteArray good = text.build();
 
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("automation");
@@ -89,7 +89,6 @@ void TestPdfText::unreadable_data()
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919) ^ (i >> 3));
     QTest::newRow("binary garbage after a header") << QByteArray("%PDF-1.7\n") + garbage << false;
-    Q_UNUSED(good);
 }
 
 void TestPdfText::unreadable()
@@ -115,13 +114,23 @@ void TestPdfText::noTextLayer()
     QCOMPARE(x.res, QStringLiteral("\f\f"));
     QVERIFY(!x.ctx.ExtractionFailed);
     QCOMPARE(x.host.notices.size(), 1);
+}
 
-    // A truncated file is repaired as far as poppler can; whatever it gives, no crash.
-    maker.pages = {{"Some text"}, {"More text"}};
+void TestPdfText::truncatedFile()
+{
+    // Poppler repairs what it can of a cut file: a result with a form feed per page, or an error.
+    PdfMaker maker;
+    maker.pages = {{"Some text"}, {"More text"}, {"Last page"}};
     const QByteArray whole = maker.build();
-    writeTestFile(m_dir.filePath(QStringLiteral("cut.pdf")), whole.left(whole.size() * 2 / 3));
-    const PdfTextResult cut = GetPdfText(m_dir.filePath(QStringLiteral("cut.pdf")));
-    QVERIFY(cut.ok || !cut.error.isEmpty());
+    for (int percent : {90, 66, 40, 10}) {
+        const QString path = writeTestFile(m_dir.filePath(QStringLiteral("cut%1.pdf").arg(percent)),
+                                           whole.left(whole.size() * percent / 100));
+        const PdfTextResult cut = GetPdfText(path);
+        if (cut.ok)
+            QCOMPARE(int(cut.text.count(QLatin1Char('\f'))), cut.pages);
+        else
+            QVERIFY(!cut.error.isEmpty());
+    }
 }
 
 void TestPdfText::sameCountsAsText()

@@ -33,7 +33,8 @@ Extent extentOf(const poppler::text_box& box)
     }
 }
 
-// b continues the word a on the same line without a gap (poppler splits words at font changes).
+// b continues the word a on the same line without a gap (poppler splits a word where the font
+// size changes).
 bool continuesWord(const poppler::text_box& a, const poppler::text_box& b)
 {
     if (a.rotation() != b.rotation())
