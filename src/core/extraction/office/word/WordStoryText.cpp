@@ -1,0 +1,397 @@
+#include "WordStoryText.h"
+
+#include "extraction/office/XmlNames.h"
+
+namespace tw::word {
+
+namespace {
+
+constexpr QChar kCellEnd(0x0007);
+constexpr QChar kLineBreak(0x000B);
+constexpr QChar kPageBreak(0x000C);
+constexpr QChar kColumnBreak(0x000E);
+constexpr QChar kNoBreakHyphen(0x001E);
+constexpr QChar kOptionalHyphen(0x001F);
+constexpr QChar kNoteMark(0x0002);
+constexpr QChar kCommentMark(0x0005);
+constexpr QChar kInlineObject(0x0001);
+
+bool endsWith(const char* s, const char* suffix)
+{
+    const size_t n = std::strlen(s);
+    const size_t m = std::strlen(suffix);
+    return n >= m && std::strcmp(s + n - m, suffix) == 0;
+}
+
+// Property elements (pPr, rPr, tcPr, sdtPr, m:ctrlPr, *PrChange, tblPrEx...) hold no text.
+bool isProperties(const char* local)
+{
+    return endsWith(local, "Pr") || endsWith(local, "PrEx") || endsWith(local, "PrChange");
+}
+
+void appendText(const pugi::xml_node& t, QString& out)
+{
+    for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            out += QString::fromUtf8(c.value());
+}
+
+// A w:sym: its character, or "(" for the private codes of symbol fonts, which Word's range
+// text gives that way.
+QChar symbolChar(const pugi::xml_node& sym)
+{
+    bool ok = false;
+    const uint code = QString::fromLatin1(attrLocal(sym, "char").value()).toUInt(&ok, 16);
+    if (!ok || code == 0 || code > 0xFFFF || (code >= 0xF000 && code <= 0xF0FF))
+        return QLatin1Char('(');
+    return QChar(char16_t(code));
+}
+
+// A note reference whose mark is typed text of its own (the text follows in the run).
+bool customMarkFollows(const pugi::xml_node& reference)
+{
+    const pugi::xml_attribute a = attrLocal(reference, "customMarkFollows");
+    return a && onOffValue(a);
+}
+
+class StoryWalker {
+public:
+    StoryWalker(const StoryOptions& o, StoryShapes* shapes) : m_o(o), m_shapes(shapes) { }
+
+    QString run(const pugi::xml_node& container);
+
+private:
+    enum class Kind { Plain, Paragraph, Run, Row, Cell };
+    struct Frame {
+        pugi::xml_node next;
+        Kind kind;
+        bool hiddenRun = false;       // Run: this run is hidden
+        bool markSuppressed = false;  // Paragraph: its mark is deleted or hidden
+        bool sectionBreak = false;    // Paragraph: it ends a section
+        WordStyles::Hidden savedParagraphStyle = WordStyles::Hidden::Unset;
+    };
+
+    bool fieldVisible() const { return m_codeEntries == 0 && !(m_o.excludeFields && !m_fields.isEmpty()); }
+    bool visible() const { return m_hiddenRuns == 0 && fieldVisible(); }
+    WordStyles::Hidden styleHidden(const pugi::xml_node& props, const char* styleElement) const
+    {
+        if (!m_o.styles)
+            return WordStyles::Hidden::Unset;
+        return m_o.styles->hidden(attrLocal(childLocal(props, styleElement), "val").value());
+    }
+    void push(const pugi::xml_node& parent, Kind kind) { m_stack.push_back({parent.first_child(), kind}); }
+    void enterParagraph(const pugi::xml_node& p);
+    void enterRun(const pugi::xml_node& r);
+    void close(const Frame& f);
+    void visit(const pugi::xml_node& n);
+    void fieldChar(const pugi::xml_node& n);
+    void addShape(const DrawingShape& s, bool floating);
+    void markParagraphEnd(QChar mark)
+    {
+        m_out += mark;
+        m_lastMarkEnd = m_out.size();
+    }
+
+    const StoryOptions& m_o;
+    StoryShapes* m_shapes;
+    QString m_out;
+    QVector<Frame> m_stack;
+    QVector<bool> m_fields;  // open fields, innermost last: true once past their separator
+    int m_codeEntries = 0;   // open fields still in their code part
+    int m_hiddenRuns = 0;
+    qsizetype m_lastMarkEnd = -1;  // position just after the last paragraph mark written
+    WordStyles::Hidden m_paragraphStyle = WordStyles::Hidden::Unset;
+};
+
+void StoryWalker::enterParagraph(const pugi::xml_node& p)
+{
+    Frame f{p.first_child(), Kind::Paragraph};
+    f.savedParagraphStyle = m_paragraphStyle;
+    const pugi::xml_node pPr = childLocal(p, "pPr");
+    m_paragraphStyle = styleHidden(pPr, "pStyle");
+    if (m_paragraphStyle == WordStyles::Hidden::Unset && m_o.styles && !childLocal(pPr, "pStyle"))
+        m_paragraphStyle = m_o.styles->hidden(m_o.styles->defaultParagraphStyle().constData());
+    f.sectionBreak = bool(childLocal(pPr, "sectPr"));
+    const pugi::xml_node markProps = childLocal(pPr, "rPr");
+    bool present = false;
+    const bool hiddenMark = onOffProperty(markProps, "vanish", &present);
+    f.markSuppressed = childLocal(markProps, "del") || childLocal(markProps, "moveFrom")
+        || (present ? hiddenMark : m_paragraphStyle == WordStyles::Hidden::Yes);
+    m_stack.push_back(f);
+}
+
+void StoryWalker::enterRun(const pugi::xml_node& r)
+{
+    const pugi::xml_node rPr = childLocal(r, "rPr");
+    bool present = false;
+    bool hidden = onOffProperty(rPr, "vanish", &present);
+    if (!present) {
+        const WordStyles::Hidden byStyle = styleHidden(rPr, "rStyle");
+        hidden = byStyle == WordStyles::Hidden::Unset ? m_paragraphStyle == WordStyles::Hidden::Yes
+                                                      : byStyle == WordStyles::Hidden::Yes;
+    }
+    Frame f{r.first_child(), Kind::Run};
+    f.hiddenRun = hidden;
+    if (hidden)
+        ++m_hiddenRuns;
+    m_stack.push_back(f);
+}
+
+void StoryWalker::close(const Frame& f)
+{
+    switch (f.kind) {
+    case Kind::Paragraph:
+        if (!f.markSuppressed && fieldVisible())
+            markParagraphEnd(f.sectionBreak ? kPageBreak : QChar(QLatin1Char('\r')));
+        m_paragraphStyle = f.savedParagraphStyle;
+        break;
+    case Kind::Run:
+        if (f.hiddenRun)
+            --m_hiddenRuns;
+        break;
+    case Kind::Cell:
+        // The cell's last paragraph mark becomes the end-of-cell mark "\r" U+0007.
+        if (m_lastMarkEnd == m_out.size() && m_out.endsWith(QLatin1Char('\r')))
+            m_out += kCellEnd;
+        else
+            m_out += QLatin1Char('\r') + kCellEnd;
+        break;
+    case Kind::Row:
+        m_out += QLatin1Char('\r') + kCellEnd;
+        break;
+    case Kind::Plain:
+        break;
+    }
+}
+
+void StoryWalker::fieldChar(const pugi::xml_node& n)
+{
+    const char* type = attrLocal(n, "fldCharType").value();
+    if (std::strcmp(type, "begin") == 0) {
+        m_fields.push_back(false);
+        ++m_codeEntries;
+    } else if (std::strcmp(type, "separate") == 0) {
+        if (!m_fields.isEmpty() && !m_fields.last()) {
+            m_fields.last() = true;
+            --m_codeEntries;
+        }
+    } else if (std::strcmp(type, "end") == 0) {
+        if (!m_fields.isEmpty()) {
+            if (!m_fields.last())
+                --m_codeEntries;
+            m_fields.removeLast();
+        }
+    }
+}
+
+void StoryWalker::addShape(const DrawingShape& s, bool floating)
+{
+    // Drawings inside field codes, or inside fields that are being left out, are not there.
+    if (!fieldVisible())
+        return;
+    if (!floating && visible())
+        m_out += kInlineObject;
+    if (m_shapes)
+        (floating ? m_shapes->floating : m_shapes->inlines).push_back(s);
+}
+
+void StoryWalker::visit(const pugi::xml_node& n)
+{
+    const char* name = localName(n);
+    switch (name[0]) {
+    case 'p':
+        if (std::strcmp(name, "p") == 0)
+            return enterParagraph(n);
+        if (std::strcmp(name, "ptab") == 0) {
+            if (visible())
+                m_out += QLatin1Char('\t');
+            return;
+        }
+        if (std::strcmp(name, "pict") == 0) {
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                if (IsVmlShapeElement(c))
+                    addShape(ClassifyVml(c), IsVmlFloating(c));
+            return;
+        }
+        break;
+    case 'r':
+        if (std::strcmp(name, "r") == 0)
+            return enterRun(n);
+        if (std::strcmp(name, "rt") == 0)  // ruby guide text is not part of the range text
+            return;
+        break;
+    case 't':
+        if (std::strcmp(name, "t") == 0) {
+            if (visible())
+                appendText(n, m_out);
+            return;
+        }
+        if (std::strcmp(name, "tab") == 0) {
+            if (visible())
+                m_out += QLatin1Char('\t');
+            return;
+        }
+        if (std::strcmp(name, "tc") == 0)
+            return push(n, Kind::Cell);
+        if (std::strcmp(name, "tr") == 0) {
+            const pugi::xml_node trPr = childLocal(n, "trPr");
+            if (childLocal(trPr, "del"))
+                return;  // a deleted row
+            return push(n, Kind::Row);
+        }
+        if (std::strcmp(name, "txbxContent") == 0)
+            return;
+        break;
+    case 'b':
+        if (std::strcmp(name, "br") == 0) {
+            if (visible()) {
+                const char* type = attrLocal(n, "type").value();
+                m_out += std::strcmp(type, "page") == 0 ? kPageBreak
+                    : std::strcmp(type, "column") == 0 ? kColumnBreak
+                                                         : kLineBreak;
+            }
+            return;
+        }
+        break;
+    case 'c':
+        if (std::strcmp(name, "cr") == 0) {
+            if (visible())
+                m_out += kLineBreak;
+            return;
+        }
+        if (std::strcmp(name, "commentReference") == 0) {
+            if (visible())
+                m_out += kCommentMark;
+            return;
+        }
+        break;
+    case 'd':
+        if (std::strcmp(name, "del") == 0 || std::strcmp(name, "delText") == 0
+            || std::strcmp(name, "delInstrText") == 0)
+            return;
+        if (std::strcmp(name, "drawing") == 0) {
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+                if (isLocal(c, "inline"))
+                    addShape(ClassifyDrawingML(c), false);
+                else if (isLocal(c, "anchor"))
+                    addShape(ClassifyDrawingML(c), true);
+            }
+            return;
+        }
+        break;
+    case 'e':
+        if (std::strcmp(name, "endnoteReference") == 0) {
+            if (visible() && !customMarkFollows(n))
+                m_out += kNoteMark;
+            return;
+        }
+        break;
+    case 'f':
+        if (std::strcmp(name, "fldChar") == 0)
+            return fieldChar(n);
+        if (std::strcmp(name, "fldSimple") == 0) {
+            if (!m_o.excludeFields)
+                push(n, Kind::Plain);
+            return;
+        }
+        if (std::strcmp(name, "footnoteReference") == 0) {
+            if (visible() && !customMarkFollows(n))
+                m_out += kNoteMark;
+            return;
+        }
+        break;
+    case 'h':
+        // Word keeps a hyperlink as a HYPERLINK field.
+        if (std::strcmp(name, "hyperlink") == 0) {
+            if (!m_o.excludeFields)
+                push(n, Kind::Plain);
+            return;
+        }
+        break;
+    case 'i':
+        if (std::strcmp(name, "instrText") == 0)
+            return;
+        break;
+    case 'm':
+        if (std::strcmp(name, "moveFrom") == 0)
+            return;
+        break;
+    case 'n':
+        if (std::strcmp(name, "noBreakHyphen") == 0) {
+            if (visible())
+                m_out += kNoBreakHyphen;
+            return;
+        }
+        break;
+    case 'o':
+        if (std::strcmp(name, "object") == 0) {
+            addShape(ClassifyVml(n), IsVmlFloating(n));
+            return;
+        }
+        break;
+    case 's':
+        if (std::strcmp(name, "softHyphen") == 0) {
+            if (visible())
+                m_out += kOptionalHyphen;
+            return;
+        }
+        if (std::strcmp(name, "sym") == 0) {
+            if (visible())
+                m_out += symbolChar(n);
+            return;
+        }
+        break;
+    case 'A':
+        if (std::strcmp(name, "AlternateContent") == 0) {
+            if (const pugi::xml_node chosen = ChooseAlternateContent(n))
+                push(chosen, Kind::Plain);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (isProperties(name) || std::strcmp(name, "tblGrid") == 0)
+        return;
+    // Any other container (tables, content controls, insertions, smart tags, math...).
+    if (n.first_child())
+        push(n, Kind::Plain);
+}
+
+QString StoryWalker::run(const pugi::xml_node& container)
+{
+    push(container, Kind::Plain);
+    while (!m_stack.isEmpty()) {
+        Frame& top = m_stack.last();
+        if (!top.next) {
+            const Frame done = top;
+            m_stack.removeLast();
+            close(done);
+            continue;
+        }
+        const pugi::xml_node n = top.next;
+        top.next = n.next_sibling();
+        if (n.type() == pugi::node_element)
+            visit(n);  // may push, so top is not used after this
+    }
+    const bool endsWithMark = m_lastMarkEnd == m_out.size() && m_out.size() > 0;
+    if (m_o.finalParagraphMark) {
+        // A story always ends with a paragraph mark, even when the last one was deleted or the
+        // last block is a table.
+        if (!endsWithMark)
+            m_out += QLatin1Char('\r');
+    } else if (endsWithMark && m_out.endsWith(QLatin1Char('\r'))) {
+        m_out.chop(1);
+    }
+    return m_out;
+}
+
+} // namespace
+
+QString StoryText(const pugi::xml_node& container, const StoryOptions& options, StoryShapes* shapes)
+{
+    StoryWalker w(options, shapes);
+    return w.run(container);
+}
+
+} // namespace tw::word
