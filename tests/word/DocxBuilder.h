@@ -162,39 +162,39 @@ public:
             m_entries.push_back({QStringLiteral("word/") + name, xml});
         return *this;
     }
+    // A part whose root element (w:hdr, w:footnotes...) holds inner, with the usual namespaces.
+    DocxBuilder& rootPart(const QString& id, const QString& typeSuffix, const QString& name, const QString& root, const QString& inner)
+    {
+        return part(id, typeSuffix, name, QStringLiteral("<w:%1 %2>%3</w:%1>").arg(root, QLatin1String(kWordNamespaces), inner).toUtf8());
+    }
     DocxBuilder& header(const QString& id, const QString& name, const QString& blocks)
     {
-        return part(id, QStringLiteral("header"), name, QStringLiteral("<w:hdr %1>%2</w:hdr>").arg(QLatin1String(kWordNamespaces), blocks).toUtf8());
+        return rootPart(id, QStringLiteral("header"), name, QStringLiteral("hdr"), blocks);
     }
     DocxBuilder& footer(const QString& id, const QString& name, const QString& blocks)
     {
-        return part(id, QStringLiteral("footer"), name, QStringLiteral("<w:ftr %1>%2</w:ftr>").arg(QLatin1String(kWordNamespaces), blocks).toUtf8());
+        return rootPart(id, QStringLiteral("footer"), name, QStringLiteral("ftr"), blocks);
     }
-    // Notes: inner XML of w:footnotes / w:endnotes / w:comments.
+    // Notes and comments: the inner XML of w:footnotes, w:endnotes, w:comments.
     DocxBuilder& footnotes(const QString& inner)
     {
-        return part(QStringLiteral("rIdFn"), QStringLiteral("footnotes"), QStringLiteral("footnotes.xml"),
-                    QStringLiteral("<w:footnotes %1>%2</w:footnotes>").arg(QLatin1String(kWordNamespaces), inner).toUtf8());
+        return rootPart(QStringLiteral("rIdFn"), QStringLiteral("footnotes"), QStringLiteral("footnotes.xml"), QStringLiteral("footnotes"), inner);
     }
     DocxBuilder& endnotes(const QString& inner)
     {
-        return part(QStringLiteral("rIdEn"), QStringLiteral("endnotes"), QStringLiteral("endnotes.xml"),
-                    QStringLiteral("<w:endnotes %1>%2</w:endnotes>").arg(QLatin1String(kWordNamespaces), inner).toUtf8());
+        return rootPart(QStringLiteral("rIdEn"), QStringLiteral("endnotes"), QStringLiteral("endnotes.xml"), QStringLiteral("endnotes"), inner);
     }
     DocxBuilder& comments(const QString& inner)
     {
-        return part(QStringLiteral("rIdCm"), QStringLiteral("comments"), QStringLiteral("comments.xml"),
-                    QStringLiteral("<w:comments %1>%2</w:comments>").arg(QLatin1String(kWordNamespaces), inner).toUtf8());
+        return rootPart(QStringLiteral("rIdCm"), QStringLiteral("comments"), QStringLiteral("comments.xml"), QStringLiteral("comments"), inner);
     }
     DocxBuilder& settings(const QString& inner)
     {
-        return part(QStringLiteral("rIdSet"), QStringLiteral("settings"), QStringLiteral("settings.xml"),
-                    QStringLiteral("<w:settings %1>%2</w:settings>").arg(QLatin1String(kWordNamespaces), inner).toUtf8());
+        return rootPart(QStringLiteral("rIdSet"), QStringLiteral("settings"), QStringLiteral("settings.xml"), QStringLiteral("settings"), inner);
     }
     DocxBuilder& styles(const QString& inner)
     {
-        return part(QStringLiteral("rIdSty"), QStringLiteral("styles"), QStringLiteral("styles.xml"),
-                    QStringLiteral("<w:styles %1>%2</w:styles>").arg(QLatin1String(kWordNamespaces), inner).toUtf8());
+        return rootPart(QStringLiteral("rIdSty"), QStringLiteral("styles"), QStringLiteral("styles.xml"), QStringLiteral("styles"), inner);
     }
     // docProps/app.xml with this inner XML (Words, Characters...).
     DocxBuilder& app(const QString& inner)
