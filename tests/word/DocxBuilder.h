@@ -2,7 +2,7 @@
 // Test helper: WordprocessingML packages built from XML strings, so each test shows the markup
 // it checks. Snippet helpers write the common pieces (paragraphs, text boxes, groups...).
 
-#include "support/ZipWriter.h"
+#include "common/RawZip.h"
 
 #include <QString>
 #include <QStringList>
@@ -239,7 +239,6 @@ public:
         return e;
     }
     QByteArray zip() const { return makeZip(entries()); }
-    bool write(const QString& path) const { return writeZip(path, entries()); }
 
 private:
     static QByteArray rels(const QString& inner)

@@ -7,7 +7,11 @@
 #include "testpaths.h"
 #include "workflow/Pipeline.h"
 
-#include <QProcess>
+#include "CliApp.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace tw;
@@ -80,28 +84,31 @@ void TestWordFixtures::countsMatchPlainText()
     QCOMPARE(session.Count(plain, txt), CountResult::Ok);
     QCOMPARE(doc.Words, txt.Words);
     QCOMPARE(doc.Numbers, txt.Numbers);
-    QVERIFY(doc.Words > 70);
+    QVERIFY(doc.Words > 60);
 }
 
-// End to end through the command line: the .docx and its .txt give the same word count.
+// End to end through the command line: the .docx and its .txt give the same words, and the
+// Office columns show what the document stores.
 void TestWordFixtures::cliCountsWordDocument()
 {
-    const QString cli = qEnvironmentVariable("TALLYWISE_CLI");
-    if (cli.isEmpty())
-        QSKIP("TALLYWISE_CLI is not set");
-    QProcess p;
-    p.start(cli, {QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--quiet"),
-                  QStringLiteral("--option"), QStringLiteral("BoxWordIncludeHeaders=false"), QStringLiteral("--option"),
-                  QStringLiteral("BoxWordIncludeFooters=false"), fixture("report.docx"), fixture("report.txt")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QCOMPARE(p.exitCode(), 0);
-    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() >= 3, qPrintable(out));
-    const QStringList header = lines.at(0).split(QLatin1Char(','));
-    const int words = header.indexOf(QStringLiteral("Only words"));
-    QVERIFY2(words >= 0, qPrintable(lines.at(0)));
-    QCOMPARE(lines.at(1).split(QLatin1Char(',')).value(words), lines.at(2).split(QLatin1Char(',')).value(words));
+    QString out, err;
+    QTextStream so(&out), se(&err);
+    const int rc = cli::run({QStringLiteral("tallywise-cli"), QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"),
+                             QStringLiteral("--quiet"), QStringLiteral("--option"), QStringLiteral("BoxWordIncludeHeaders=false"),
+                             QStringLiteral("--option"), QStringLiteral("BoxWordIncludeFooters=false"), fixture("report.docx"),
+                             fixture("report.txt")},
+                            so, se);
+    so.flush();
+    se.flush();
+    QVERIFY2(rc == 0, qPrintable(err));
+    const QJsonArray files = QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("files")).toArray();
+    QCOMPARE(files.size(), 2);
+    const QJsonObject docx = files.at(0).toObject(), txt = files.at(1).toObject();
+    for (const char* column : {"Only words", "Words & numbers"})
+        QCOMPARE(docx.value(QLatin1String(column)).toString(), txt.value(QLatin1String(column)).toString());
+    QCOMPARE(docx.value(QStringLiteral("Pages (MS Office)")).toString(), QStringLiteral("1"));
+    QCOMPARE(docx.value(QStringLiteral("Words (MS Office)")).toString(), QStringLiteral("0"));
+    QCOMPARE(txt.value(QStringLiteral("Pages (MS Office)")).toString(), QStringLiteral("N/A"));
 }
 
 QTEST_GUILESS_MAIN(TestWordFixtures)

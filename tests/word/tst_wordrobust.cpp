@@ -34,17 +34,17 @@ void TestWordRobust::badPackages_data()
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("Not a readable document package");
     QTest::newRow("truncated") << good.left(good.size() / 2) << QStringLiteral("Not a readable document package");
     QTest::newRow("no relationships") << makeZip({{QStringLiteral("word/document.xml"), QByteArrayLiteral("<w:document/>")}})
-                                      << QStringLiteral("no main document part");
+                                      << QStringLiteral("holds no document");
     QTest::newRow("main part missing")
         << makeZip({{QStringLiteral("_rels/.rels"),
                      QByteArrayLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                                        "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>")}})
-        << QStringLiteral("no main document part");
+        << QStringLiteral("Missing part");
     QTest::newRow("malformed main part") << DocxBuilder().mainPart(QByteArrayLiteral("<w:document><w:body><w:p>")).zip() << QStringLiteral("Damaged XML");
     QTest::newRow("binary main part") << DocxBuilder().mainPart(QByteArray(300, '\x01')).zip() << QStringLiteral("Damaged XML");
     QTest::newRow("a workbook under a document name")
         << DocxBuilder().mainPart(QByteArrayLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>")).zip()
-        << QStringLiteral("no word processing document");
+        << QStringLiteral("holds no document");
     QTest::newRow("encrypted") << QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0') << QStringLiteral("encrypted");
 }
 

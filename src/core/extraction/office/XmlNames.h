@@ -1,27 +1,11 @@
 #pragma once
-// Prefix-independent access to OOXML markup. Packages may bind the namespaces to any prefix
-// (and the strict flavour uses other namespace URIs), so elements and attributes are matched
-// by their local names.
+// Attribute values of OOXML markup by local name (any prefix), and on/off properties.
 
-#include "OoxmlPackage.h"
+#include "XmlNodes.h"
 
 #include <cstring>
 
 namespace tw {
-
-inline bool isLocal(const pugi::xml_node& n, const char* local)
-{
-    return n.type() == pugi::node_element && std::strcmp(localName(n), local) == 0;
-}
-
-// First child element with this local name.
-inline pugi::xml_node childLocal(const pugi::xml_node& n, const char* local)
-{
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (isLocal(c, local))
-            return c;
-    return {};
-}
 
 // Attribute by local name ("w:val", "val" and "x:val" all match "val").
 inline pugi::xml_attribute attrLocal(const pugi::xml_node& n, const char* local)

@@ -1,6 +1,7 @@
 #include "WordContent.h"
 
-#include "extraction/office/ShapePieces.h"
+#include "extraction/office/ProcessChart.h"
+#include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
 #include <QLoggingCategory>
@@ -13,6 +14,14 @@ namespace {
 
 const QString kEmbeddedObjectWarning =
     QStringLiteral("Embedded OLE object found in the document. The object is not included in the calculations.");
+
+// The body and shape texts leave out a lone carriage return (an empty paragraph), separator
+// included.
+void AppendPieceUnlessLoneCR(QString& res, int& usefullChars, const QString& piece)
+{
+    if (piece != QLatin1String("\r"))
+        AppendPiece(res, usefullChars, piece);
+}
 
 void progress(BatchContext& ctx, const QString& message)
 {
@@ -33,7 +42,7 @@ void embeddedObjectWarning(BatchContext& ctx, bool& shown)
         ctx.host->Notice(MessageKind::Warning, kEmbeddedObjectWarning);
 }
 
-void takeShape(WordDocument& doc, const QString& ownerPart, const DrawingShape& shape, QString& res, int& usefullChars,
+void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShape& shape, QString& res, int& usefullChars,
                BatchContext& ctx, bool& warned)
 {
     const Options& o = ctx.options;
@@ -116,10 +125,10 @@ bool takeNotes(WordDocument& doc, NoteKind kind, const char* option, const QStri
 
 } // namespace
 
-bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<DrawingShape>& shapes, QString& res,
+bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<ClassifiedShape>& shapes, QString& res,
                    int& usefullChars, BatchContext& ctx)
 {
-    QVector<DrawingShape> collection = shapes;
+    QVector<ClassifiedShape> collection = shapes;
     if (ctx.options.checked("BoxWordIncludeGrouped")) {
         bool stopped = false;
         collection = UngroupShapes(shapes, [&ctx] { return ctx.cancelRequested(); }, &stopped);
@@ -128,7 +137,7 @@ bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<Dr
     }
     progress(ctx, QStringLiteral("Parsing shapes..."));
     bool warned = false;
-    for (const DrawingShape& shape : collection)
+    for (const ClassifiedShape& shape : collection)
         takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned);
     return true;
 }

@@ -20,7 +20,7 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
 // inline shapes of the body. ownerPart is the part the shapes are anchored in. Floating and
 // inline shapes share one set of type codes, so one table serves both collections.
 // False when cancel was asked.
-bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<DrawingShape>& shapes, QString& res,
+bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<ClassifiedShape>& shapes, QString& res,
                    int& usefullChars, BatchContext& ctx);
 
 } // namespace tw::word

@@ -14,18 +14,6 @@ bool looksLikeCompoundFile(const QByteArray& head)
     return head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
 }
 
-// The relationship id attribute of a reference (r:id), whatever its prefix.
-const char* relationshipId(const pugi::xml_node& reference)
-{
-    for (pugi::xml_attribute a = reference.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        const char* colon = std::strchr(name, ':');
-        if (colon && std::strcmp(colon + 1, "id") == 0)
-            return a.value();
-    }
-    return "";
-}
-
 int kindIndex(const char* type)
 {
     if (std::strcmp(type, "first") == 0)
@@ -69,10 +57,11 @@ bool WordDocument::openData(const QByteArray& zipBytes, QString* error)
 
 bool WordDocument::readMain(QString* error)
 {
+    // A damaged part keeps the parser's own cause as the details.
     m_mainPart = m_pkg.mainPart();
-    if (m_mainPart.isEmpty() || !m_pkg.hasPart(m_mainPart)) {
+    if (m_mainPart.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The package has no main document part");
+            *error = QStringLiteral("The package holds no document");
         return false;
     }
     if (!m_pkg.loadXml(m_mainPart, m_main, error))
@@ -80,7 +69,7 @@ bool WordDocument::readMain(QString* error)
     const pugi::xml_node root = m_main.document_element();
     if (!isLocal(root, "document") || !childLocal(root, "body")) {
         if (error)
-            *error = QStringLiteral("The main part is no word processing document");
+            *error = QStringLiteral("The package holds no document");
         return false;
     }
     // Styles and settings only refine the reading: a damaged one is read as absent.
@@ -109,7 +98,7 @@ void WordDocument::readSections()
             const int k = kindIndex(attrLocal(ref, "type").value());
             HeaderFooterRef& r = (header ? s.headers : s.footers)[k];
             const OoxmlPackage::Relationship rel =
-                m_pkg.relationshipById(m_mainPart, QString::fromUtf8(relationshipId(ref)));
+                m_pkg.relationshipById(m_mainPart, QString::fromUtf8(relAttr(ref, "id")));
             r.linkToPrevious = false;
             r.part = rel.external ? QString() : rel.target;
             r.exists = !r.part.isEmpty() && m_pkg.hasPart(r.part);
@@ -222,7 +211,7 @@ bool WordDocument::notes(NoteKind kind, QStringList& texts, QString* error) cons
     return true;
 }
 
-QString WordDocument::textFrameText(const DrawingShape& shape) const
+QString WordDocument::textFrameText(const ClassifiedShape& shape) const
 {
     if (!shape.wordTextBox)
         return QString();
@@ -231,7 +220,7 @@ QString WordDocument::textFrameText(const DrawingShape& shape) const
     return StoryText(shape.wordTextBox, o);
 }
 
-QString WordDocument::textEffectText(const DrawingShape& shape) const
+QString WordDocument::textEffectText(const ClassifiedShape& shape) const
 {
     if (!shape.wordTextBox)
         return shape.textEffect;
@@ -241,7 +230,7 @@ QString WordDocument::textEffectText(const DrawingShape& shape) const
     return StoryText(shape.wordTextBox, o);
 }
 
-bool WordDocument::diagram(const QString& ownerPart, const DrawingShape& shape, DiagramNode& root, QString* error) const
+bool WordDocument::diagram(const QString& ownerPart, const ClassifiedShape& shape, DiagramNode& root, QString* error) const
 {
     const QString data = DiagramDataPart(m_pkg, ownerPart, shape.diagramRelIds);
     if (data.isEmpty()) {

@@ -73,11 +73,11 @@ public:
     bool notes(NoteKind kind, QStringList& texts, QString* error = nullptr) const;
 
     // The text frame text of a shape ("" when it has none), as Word's TextFrame.TextRange.Text.
-    QString textFrameText(const DrawingShape& shape) const;
+    QString textFrameText(const ClassifiedShape& shape) const;
     // The text of a WordArt shape, as TextEffect.Text.
-    QString textEffectText(const DrawingShape& shape) const;
+    QString textEffectText(const ClassifiedShape& shape) const;
     // The node tree of a diagram shape anchored in ownerPart.
-    bool diagram(const QString& ownerPart, const DrawingShape& shape, DiagramNode& root, QString* error = nullptr) const;
+    bool diagram(const QString& ownerPart, const ClassifiedShape& shape, DiagramNode& root, QString* error = nullptr) const;
 
 private:
     bool readMain(QString* error);

@@ -2,6 +2,9 @@
 
 #include "extraction/office/XmlNames.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace tw::word {
 
 namespace {
@@ -10,10 +13,7 @@ constexpr QChar kCellEnd(0x0007);
 constexpr QChar kLineBreak(0x000B);
 constexpr QChar kPageBreak(0x000C);
 constexpr QChar kColumnBreak(0x000E);
-constexpr QChar kNoBreakHyphen(0x001E);
-constexpr QChar kOptionalHyphen(0x001F);
 constexpr QChar kNoteMark(0x0002);
-constexpr QChar kCommentMark(0x0005);
 constexpr QChar kInlineObject(0x0001);
 
 bool endsWith(const char* s, const char* suffix)
@@ -54,6 +54,51 @@ bool customMarkFollows(const pugi::xml_node& reference)
     return a && onOffValue(a);
 }
 
+enum class Action {
+    Paragraph, Run, Text, Char, Break, Symbol, NoteReference, Cell, Row, FieldChar, FieldContainer,
+    Drawing, Picture, Object, Alternate, Skip
+};
+struct ElementRule {
+    Action action;
+    char16_t ch = 0;  // for Char
+};
+
+// What each element of story content does, by local name.
+const std::unordered_map<std::string_view, ElementRule> kElements = {
+    {"p", {Action::Paragraph}},
+    {"r", {Action::Run}},
+    {"t", {Action::Text}},  // w:t, and m:t of equations
+    {"tab", {Action::Char, u'\t'}},
+    {"ptab", {Action::Char, u'\t'}},
+    {"cr", {Action::Char, 0x000B}},
+    {"noBreakHyphen", {Action::Char, 0x001E}},
+    {"softHyphen", {Action::Char, 0x001F}},
+    {"commentReference", {Action::Char, 0x0005}},
+    {"br", {Action::Break}},
+    {"sym", {Action::Symbol}},
+    {"footnoteReference", {Action::NoteReference}},
+    {"endnoteReference", {Action::NoteReference}},
+    {"tc", {Action::Cell}},
+    {"tr", {Action::Row}},
+    {"fldChar", {Action::FieldChar}},
+    {"fldSimple", {Action::FieldContainer}},
+    {"hyperlink", {Action::FieldContainer}},  // Word keeps a hyperlink as a HYPERLINK field
+    {"drawing", {Action::Drawing}},
+    {"pict", {Action::Picture}},
+    {"object", {Action::Object}},
+    {"AlternateContent", {Action::Alternate}},
+    // Deleted or moved-away text, field codes, ruby guide text, text box stories (not part of
+    // the anchoring story), table grid.
+    {"del", {Action::Skip}},
+    {"delText", {Action::Skip}},
+    {"delInstrText", {Action::Skip}},
+    {"moveFrom", {Action::Skip}},
+    {"instrText", {Action::Skip}},
+    {"rt", {Action::Skip}},
+    {"txbxContent", {Action::Skip}},
+    {"tblGrid", {Action::Skip}},
+};
+
 class StoryWalker {
 public:
     StoryWalker(const StoryOptions& o, StoryShapes* shapes) : m_o(o), m_shapes(shapes) { }
@@ -85,7 +130,7 @@ private:
     void close(const Frame& f);
     void visit(const pugi::xml_node& n);
     void fieldChar(const pugi::xml_node& n);
-    void addShape(const DrawingShape& s, bool floating);
+    void addShape(const ClassifiedShape& s, bool floating);
     void markParagraphEnd(QChar mark)
     {
         m_out += mark;
@@ -184,7 +229,7 @@ void StoryWalker::fieldChar(const pugi::xml_node& n)
     }
 }
 
-void StoryWalker::addShape(const DrawingShape& s, bool floating)
+void StoryWalker::addShape(const ClassifiedShape& s, bool floating)
 {
     // Drawings inside field codes, or inside fields that are being left out, are not there.
     if (!fieldVisible())
@@ -198,164 +243,76 @@ void StoryWalker::addShape(const DrawingShape& s, bool floating)
 void StoryWalker::visit(const pugi::xml_node& n)
 {
     const char* name = localName(n);
-    switch (name[0]) {
-    case 'p':
-        if (std::strcmp(name, "p") == 0)
-            return enterParagraph(n);
-        if (std::strcmp(name, "ptab") == 0) {
-            if (visible())
-                m_out += QLatin1Char('\t');
+    const auto it = kElements.find(std::string_view(name));
+    if (it == kElements.end()) {
+        if (isProperties(name))
             return;
-        }
-        if (std::strcmp(name, "pict") == 0) {
-            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-                if (IsVmlShapeElement(c))
-                    addShape(ClassifyVml(c), IsVmlFloating(c));
-            return;
-        }
-        break;
-    case 'r':
-        if (std::strcmp(name, "r") == 0)
-            return enterRun(n);
-        if (std::strcmp(name, "rt") == 0)  // ruby guide text is not part of the range text
-            return;
-        break;
-    case 't':
-        if (std::strcmp(name, "t") == 0) {
-            if (visible())
-                appendText(n, m_out);
-            return;
-        }
-        if (std::strcmp(name, "tab") == 0) {
-            if (visible())
-                m_out += QLatin1Char('\t');
-            return;
-        }
-        if (std::strcmp(name, "tc") == 0)
-            return push(n, Kind::Cell);
-        if (std::strcmp(name, "tr") == 0) {
-            const pugi::xml_node trPr = childLocal(n, "trPr");
-            if (childLocal(trPr, "del"))
-                return;  // a deleted row
-            return push(n, Kind::Row);
-        }
-        if (std::strcmp(name, "txbxContent") == 0)
-            return;
-        break;
-    case 'b':
-        if (std::strcmp(name, "br") == 0) {
-            if (visible()) {
-                const char* type = attrLocal(n, "type").value();
-                m_out += std::strcmp(type, "page") == 0 ? kPageBreak
-                    : std::strcmp(type, "column") == 0 ? kColumnBreak
-                                                         : kLineBreak;
-            }
-            return;
-        }
-        break;
-    case 'c':
-        if (std::strcmp(name, "cr") == 0) {
-            if (visible())
-                m_out += kLineBreak;
-            return;
-        }
-        if (std::strcmp(name, "commentReference") == 0) {
-            if (visible())
-                m_out += kCommentMark;
-            return;
-        }
-        break;
-    case 'd':
-        if (std::strcmp(name, "del") == 0 || std::strcmp(name, "delText") == 0
-            || std::strcmp(name, "delInstrText") == 0)
-            return;
-        if (std::strcmp(name, "drawing") == 0) {
-            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-                if (isLocal(c, "inline"))
-                    addShape(ClassifyDrawingML(c), false);
-                else if (isLocal(c, "anchor"))
-                    addShape(ClassifyDrawingML(c), true);
-            }
-            return;
-        }
-        break;
-    case 'e':
-        if (std::strcmp(name, "endnoteReference") == 0) {
-            if (visible() && !customMarkFollows(n))
-                m_out += kNoteMark;
-            return;
-        }
-        break;
-    case 'f':
-        if (std::strcmp(name, "fldChar") == 0)
-            return fieldChar(n);
-        if (std::strcmp(name, "fldSimple") == 0) {
-            if (!m_o.excludeFields)
-                push(n, Kind::Plain);
-            return;
-        }
-        if (std::strcmp(name, "footnoteReference") == 0) {
-            if (visible() && !customMarkFollows(n))
-                m_out += kNoteMark;
-            return;
-        }
-        break;
-    case 'h':
-        // Word keeps a hyperlink as a HYPERLINK field.
-        if (std::strcmp(name, "hyperlink") == 0) {
-            if (!m_o.excludeFields)
-                push(n, Kind::Plain);
-            return;
-        }
-        break;
-    case 'i':
-        if (std::strcmp(name, "instrText") == 0)
-            return;
-        break;
-    case 'm':
-        if (std::strcmp(name, "moveFrom") == 0)
-            return;
-        break;
-    case 'n':
-        if (std::strcmp(name, "noBreakHyphen") == 0) {
-            if (visible())
-                m_out += kNoBreakHyphen;
-            return;
-        }
-        break;
-    case 'o':
-        if (std::strcmp(name, "object") == 0) {
-            addShape(ClassifyVml(n), IsVmlFloating(n));
-            return;
-        }
-        break;
-    case 's':
-        if (std::strcmp(name, "softHyphen") == 0) {
-            if (visible())
-                m_out += kOptionalHyphen;
-            return;
-        }
-        if (std::strcmp(name, "sym") == 0) {
-            if (visible())
-                m_out += symbolChar(n);
-            return;
-        }
-        break;
-    case 'A':
-        if (std::strcmp(name, "AlternateContent") == 0) {
-            if (const pugi::xml_node chosen = ChooseAlternateContent(n))
-                push(chosen, Kind::Plain);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (isProperties(name) || std::strcmp(name, "tblGrid") == 0)
+        // Any other container (tables, content controls, insertions, smart tags, math...).
+        if (n.first_child())
+            push(n, Kind::Plain);
         return;
-    // Any other container (tables, content controls, insertions, smart tags, math...).
-    if (n.first_child())
-        push(n, Kind::Plain);
+    }
+    switch (it->second.action) {
+    case Action::Paragraph:
+        return enterParagraph(n);
+    case Action::Run:
+        return enterRun(n);
+    case Action::Text:
+        if (visible())
+            appendText(n, m_out);
+        return;
+    case Action::Char:
+        if (visible())
+            m_out += QChar(it->second.ch);
+        return;
+    case Action::Break:
+        if (visible()) {
+            const char* type = attrLocal(n, "type").value();
+            m_out += std::strcmp(type, "page") == 0 ? kPageBreak : std::strcmp(type, "column") == 0 ? kColumnBreak : kLineBreak;
+        }
+        return;
+    case Action::Symbol:
+        if (visible())
+            m_out += symbolChar(n);
+        return;
+    case Action::NoteReference:
+        if (visible() && !customMarkFollows(n))
+            m_out += kNoteMark;
+        return;
+    case Action::Cell:
+        return push(n, Kind::Cell);
+    case Action::Row:
+        if (!childLocal(childLocal(n, "trPr"), "del"))  // a deleted row is no text
+            push(n, Kind::Row);
+        return;
+    case Action::FieldChar:
+        return fieldChar(n);
+    case Action::FieldContainer:
+        if (!m_o.excludeFields)
+            push(n, Kind::Plain);
+        return;
+    case Action::Drawing:
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+            if (isLocal(c, "inline"))
+                addShape(ClassifyDrawingML(c), false);
+            else if (isLocal(c, "anchor"))
+                addShape(ClassifyDrawingML(c), true);
+        }
+        return;
+    case Action::Picture:
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (IsVmlShapeElement(c))
+                addShape(ClassifyVml(c), IsVmlFloating(c));
+        return;
+    case Action::Object:
+        return addShape(ClassifyVml(n), IsVmlFloating(n));
+    case Action::Alternate:
+        if (const pugi::xml_node chosen = ChooseAlternateContent(n))
+            push(chosen, Kind::Plain);
+        return;
+    case Action::Skip:
+        return;
+    }
 }
 
 QString StoryWalker::run(const pugi::xml_node& container)

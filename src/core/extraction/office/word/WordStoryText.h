@@ -12,7 +12,7 @@
 // The walk is iterative: nesting depth costs no stack.
 
 #include "WordStyles.h"
-#include "extraction/office/DrawingShapes.h"
+#include "extraction/office/ShapeClassifier.h"
 
 #include <QString>
 #include <QVector>
@@ -27,8 +27,8 @@ struct StoryOptions {
 
 // Drawings anchored in a story, in document order.
 struct StoryShapes {
-    QVector<DrawingShape> floating;  // anchored drawings and positioned VML shapes
-    QVector<DrawingShape> inlines;   // drawings in the line of text
+    QVector<ClassifiedShape> floating;  // anchored drawings and positioned VML shapes
+    QVector<ClassifiedShape> inlines;   // drawings in the line of text
 };
 
 // The text of the story whose block content is below container (w:body, w:hdr, w:ftr,

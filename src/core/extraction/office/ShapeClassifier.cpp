@@ -1,4 +1,4 @@
-#include "DrawingShapes.h"
+#include "ShapeClassifier.h"
 
 #include "XmlNames.h"
 
@@ -68,7 +68,7 @@ pugi::xml_node graphicContent(const pugi::xml_node& graphic)
     return {};
 }
 
-void classifyGraphicContent(const pugi::xml_node& content, DrawingShape& s)
+void classifyGraphicContent(const pugi::xml_node& content, ClassifiedShape& s)
 {
     if (isLocal(content, "relIds")) {
         s.type = MsoShapeType::Diagram;
@@ -87,7 +87,7 @@ void classifyGraphicContent(const pugi::xml_node& content, DrawingShape& s)
 }
 
 // Text box flag and text of a DrawingML shape (Word's wsp or the sp of sheets and slides).
-void classifyTextShape(const pugi::xml_node& sp, DrawingShape& s)
+void classifyTextShape(const pugi::xml_node& sp, ClassifiedShape& s)
 {
     const pugi::xml_node nv = childLocal(sp, "nvSpPr");
     const pugi::xml_node cNvSpPr = childLocal(nv ? nv : sp, "cNvSpPr");
@@ -128,9 +128,9 @@ pugi::xml_node ChooseAlternateContent(const pugi::xml_node& alternateContent)
     return fallback;
 }
 
-DrawingShape ClassifyDrawingML(const pugi::xml_node& element)
+ClassifiedShape ClassifyDrawingML(const pugi::xml_node& element)
 {
-    DrawingShape s;
+    ClassifiedShape s;
     s.element = element;
     if (isLocal(element, "inline") || isLocal(element, "anchor") || isLocal(element, "graphicFrame")) {
         // What the frame holds decides; a shape inside becomes the element itself.
@@ -177,9 +177,9 @@ bool IsVmlFloating(const pugi::xml_node& element)
     return style.contains("position:absolute");
 }
 
-DrawingShape ClassifyVml(const pugi::xml_node& element)
+ClassifiedShape ClassifyVml(const pugi::xml_node& element)
 {
-    DrawingShape s;
+    ClassifiedShape s;
     s.element = element;
     if (isLocal(element, "object")) {
         // An OLE object or ActiveX control; newer files may hold a DrawingML picture instead.
@@ -229,9 +229,9 @@ DrawingShape ClassifyVml(const pugi::xml_node& element)
     return s;
 }
 
-QVector<DrawingShape> GroupMembers(const DrawingShape& group)
+QVector<ClassifiedShape> GroupMembers(const ClassifiedShape& group)
 {
-    QVector<DrawingShape> members;
+    QVector<ClassifiedShape> members;
     if (!group.isGroup())
         return members;
     const bool vml = isLocal(group.element, "group");  // DrawingML groups are grpSp, wgp or wpc
@@ -260,15 +260,15 @@ QVector<DrawingShape> GroupMembers(const DrawingShape& group)
     return members;
 }
 
-QVector<DrawingShape> UngroupShapes(const QVector<DrawingShape>& shapes, const std::function<bool()>& stop,
+QVector<ClassifiedShape> UngroupShapes(const QVector<ClassifiedShape>& shapes, const std::function<bool()>& stop,
                                     bool* stopped)
 {
     if (stopped)
         *stopped = false;
-    QVector<DrawingShape> out;
+    QVector<ClassifiedShape> out;
     out.reserve(shapes.size());
     struct Pending {
-        QVector<DrawingShape> list;
+        QVector<ClassifiedShape> list;
         int next;
     };
     QVector<Pending> stack{{shapes, 0}};
@@ -277,7 +277,7 @@ QVector<DrawingShape> UngroupShapes(const QVector<DrawingShape>& shapes, const s
             stack.removeLast();
             continue;
         }
-        const DrawingShape s = stack.last().list.at(stack.last().next++);
+        const ClassifiedShape s = stack.last().list.at(stack.last().next++);
         if (!s.isGroup()) {
             out.push_back(s);
             continue;

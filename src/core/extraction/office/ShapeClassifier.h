@@ -1,7 +1,9 @@
 #pragma once
-// What a drawing in an Office package is, in the terms the shape walks test: its Office shape
-// type code, where its text lives, and the members of groups. Covers DrawingML (the shape
-// elements of Word, Excel and PowerPoint drawings) and VML (legacy shapes, fallbacks).
+// What a drawing is, in the terms the shape walks test: its Office shape type code, where its
+// text lives, and the members of groups, found without reading the text yet. Covers the
+// drawing markup of word processing documents (wp:inline/wp:anchor, wps shapes, wpg groups,
+// wpc canvases), DrawingML frames, and VML (legacy shapes, OLE objects, fallbacks).
+// (Sheets and slides read their DrawingML shape trees with DrawingShapes.h.)
 
 #include "OoxmlPackage.h"
 
@@ -35,7 +37,7 @@ enum : int {
 };
 }
 
-struct DrawingShape {
+struct ClassifiedShape {
     int type = MsoShapeType::Unknown;
     pugi::xml_node element;        // the shape's own element (wsp, sp, pic, v:shape, w:object...)
     pugi::xml_node textBody;       // DrawingML text body (txBody) of shapes in sheets and slides
@@ -60,11 +62,11 @@ pugi::xml_node ChooseAlternateContent(const pugi::xml_node& alternateContent);
 
 // DrawingML: a shape element (sp, wsp, pic, grpSp, wgp, wpc, graphicFrame, cxnSp, contentPart),
 // an a:graphic, or a Word wrapper (wp:inline, wp:anchor). Anything else gives type Unknown.
-DrawingShape ClassifyDrawingML(const pugi::xml_node& element);
+ClassifiedShape ClassifyDrawingML(const pugi::xml_node& element);
 
 // VML: a shape element (v:shape, v:rect, v:oval, v:group, v:image...) or a Word w:object
 // (an OLE object or control with its VML picture).
-DrawingShape ClassifyVml(const pugi::xml_node& element);
+ClassifiedShape ClassifyVml(const pugi::xml_node& element);
 
 // Whether an element of a w:pict or v:group is a VML shape (v:shapetype and the like are not).
 bool IsVmlShapeElement(const pugi::xml_node& element);
@@ -74,13 +76,13 @@ bool IsVmlShapeElement(const pugi::xml_node& element);
 bool IsVmlFloating(const pugi::xml_node& element);
 
 // The direct members of a group or canvas in document order, alternate content resolved.
-QVector<DrawingShape> GroupMembers(const DrawingShape& group);
+QVector<ClassifiedShape> GroupMembers(const ClassifiedShape& group);
 
 // Dissolves groups the way repeated ungrouping does: each group is replaced, in place, by its
 // members, groups among them dissolved too. Iterative, so deep nesting costs no stack.
 // stop is asked before each group is dissolved; when it answers true, the result so far is
 // returned and *stopped (if given) is set.
-QVector<DrawingShape> UngroupShapes(const QVector<DrawingShape>& shapes, const std::function<bool()>& stop = {},
+QVector<ClassifiedShape> UngroupShapes(const QVector<ClassifiedShape>& shapes, const std::function<bool()>& stop = {},
                                     bool* stopped = nullptr);
 
 } // namespace tw
