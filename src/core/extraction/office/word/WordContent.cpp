@@ -153,11 +153,19 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
         if (ctx.cancelRequested())
             return true;
     }
-    const WordStory& body = doc.body(excludeFields);
-
+    StoryShapes bodyShapes;
     if (o.checked("BoxWordIncludePlainText")) {
         progress(ctx, QStringLiteral("Parsing plain text..."));
-        AppendPieceUnlessLoneCR(res, usefullChars, body.text);
+        // Written straight into the result; an empty body (a lone mark) is taken back.
+        const qsizetype start = res.size();
+        AppendSeparator(res, usefullChars);
+        doc.readBody(excludeFields, &res, bodyShapes);
+        if (res.size() == start + 3 && res.endsWith(QLatin1Char('\r'))) {
+            res.truncate(start);
+            usefullChars -= 2;
+        }
+    } else {
+        doc.readBody(excludeFields, nullptr, bodyShapes);
     }
 
     progress(ctx, QStringLiteral("Parsing headers/footers..."));
@@ -187,10 +195,10 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
         return stopped;
 
     progress(ctx, QStringLiteral("Parsing shapes..."));
-    if (!ProcessShapes(doc, doc.mainPart(), body.shapes.floating, res, usefullChars, ctx))
+    if (!ProcessShapes(doc, doc.mainPart(), bodyShapes.floating, res, usefullChars, ctx))
         return true;
     progress(ctx, QStringLiteral("Parsing inline shapes..."));
-    ProcessShapes(doc, doc.mainPart(), body.shapes.inlines, res, usefullChars, ctx);
+    ProcessShapes(doc, doc.mainPart(), bodyShapes.inlines, res, usefullChars, ctx);
     return true;
 }
 

@@ -157,17 +157,20 @@ bool WordDocument::storedStatistics(TOfficeCounts& counts) const
     return true;
 }
 
-const WordStory& WordDocument::body(bool excludeFields)
+void WordDocument::readBody(bool excludeFields, QString* text, StoryShapes& shapes) const
 {
-    if (!m_body || m_bodyExcludesFields != excludeFields) {
-        m_body = std::make_unique<WordStory>();
-        m_bodyExcludesFields = excludeFields;
-        StoryOptions o;
-        o.excludeFields = excludeFields;
-        o.styles = &m_styles;
-        m_body->text = StoryText(childLocal(m_main.document_element(), "body"), o, &m_body->shapes);
-    }
-    return *m_body;
+    StoryOptions o;
+    o.excludeFields = excludeFields;
+    o.styles = &m_styles;
+    QString scratch;
+    AppendStoryText(childLocal(m_main.document_element(), "body"), o, text ? *text : scratch, &shapes);
+}
+
+WordStory WordDocument::body(bool excludeFields) const
+{
+    WordStory story;
+    readBody(excludeFields, &story.text, story.shapes);
+    return story;
 }
 
 bool WordDocument::headerFooter(const QString& part, const WordStory** story, QString* error)

@@ -58,8 +58,10 @@ public:
     // when the part or one of the six values is missing or unreadable.
     bool storedStatistics(TOfficeCounts& counts) const;
 
-    // The main story; with excludeFields the fields leave nothing.
-    const WordStory& body(bool excludeFields);
+    // The main story: its text appended to text (when given), its drawings into shapes. With
+    // excludeFields the fields leave nothing.
+    void readBody(bool excludeFields, QString* text, StoryShapes& shapes) const;
+    WordStory body(bool excludeFields) const;
 
     const QVector<WordSection>& sections() const { return m_sections; }
     // w:evenAndOddHeaders of the settings part.
@@ -89,8 +91,6 @@ private:
     WordStyles m_styles;
     bool m_oddAndEven = false;
     QVector<WordSection> m_sections;
-    std::unique_ptr<WordStory> m_body;
-    bool m_bodyExcludesFields = false;
     struct LoadedStory {
         pugi::xml_document xml;
         WordStory story;

@@ -31,9 +31,18 @@ bool isProperties(const char* local)
 
 void appendText(const pugi::xml_node& t, QString& out)
 {
-    for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            out += QString::fromUtf8(c.value());
+    for (pugi::xml_node c = t.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata)
+            continue;
+        const char* v = c.value();
+        const char* p = v;
+        while (*p && static_cast<unsigned char>(*p) < 0x80)
+            ++p;
+        if (*p)
+            out += QString::fromUtf8(v);
+        else
+            out += QLatin1String(v, qsizetype(p - v));  // plain ASCII: no temporary string
+    }
 }
 
 // A w:sym: its character, or "(" for the private codes of symbol fonts, which Word's range
@@ -101,9 +110,12 @@ const std::unordered_map<std::string_view, ElementRule> kElements = {
 
 class StoryWalker {
 public:
-    StoryWalker(const StoryOptions& o, StoryShapes* shapes) : m_o(o), m_shapes(shapes) { }
+    StoryWalker(const StoryOptions& o, StoryShapes* shapes, QString& out)
+        : m_o(o), m_shapes(shapes), m_out(out), m_start(out.size())
+    {
+    }
 
-    QString run(const pugi::xml_node& container);
+    void run(const pugi::xml_node& container);
 
 private:
     enum class Kind { Plain, Paragraph, Run, Row, Cell };
@@ -139,7 +151,8 @@ private:
 
     const StoryOptions& m_o;
     StoryShapes* m_shapes;
-    QString m_out;
+    QString& m_out;
+    const qsizetype m_start;  // where this story's text begins in m_out
     QVector<Frame> m_stack;
     QVector<bool> m_fields;  // open fields, innermost last: true once past their separator
     int m_codeEntries = 0;   // open fields still in their code part
@@ -196,7 +209,7 @@ void StoryWalker::close(const Frame& f)
         break;
     case Kind::Cell:
         // The cell's last paragraph mark becomes the end-of-cell mark "\r" U+0007.
-        if (m_lastMarkEnd == m_out.size() && m_out.endsWith(QLatin1Char('\r')))
+        if (m_lastMarkEnd == m_out.size() && m_out.size() > m_start && m_out.endsWith(QLatin1Char('\r')))
             m_out += kCellEnd;
         else
             m_out += QLatin1Char('\r') + kCellEnd;
@@ -315,7 +328,7 @@ void StoryWalker::visit(const pugi::xml_node& n)
     }
 }
 
-QString StoryWalker::run(const pugi::xml_node& container)
+void StoryWalker::run(const pugi::xml_node& container)
 {
     push(container, Kind::Plain);
     while (!m_stack.isEmpty()) {
@@ -331,7 +344,7 @@ QString StoryWalker::run(const pugi::xml_node& container)
         if (n.type() == pugi::node_element)
             visit(n);  // may push, so top is not used after this
     }
-    const bool endsWithMark = m_lastMarkEnd == m_out.size() && m_out.size() > 0;
+    const bool endsWithMark = m_lastMarkEnd == m_out.size() && m_out.size() > m_start;
     if (m_o.finalParagraphMark) {
         // A story always ends with a paragraph mark, even when the last one was deleted or the
         // last block is a table.
@@ -340,15 +353,21 @@ QString StoryWalker::run(const pugi::xml_node& container)
     } else if (endsWithMark && m_out.endsWith(QLatin1Char('\r'))) {
         m_out.chop(1);
     }
-    return m_out;
 }
 
 } // namespace
 
+void AppendStoryText(const pugi::xml_node& container, const StoryOptions& options, QString& out, StoryShapes* shapes)
+{
+    StoryWalker w(options, shapes, out);
+    w.run(container);
+}
+
 QString StoryText(const pugi::xml_node& container, const StoryOptions& options, StoryShapes* shapes)
 {
-    StoryWalker w(options, shapes);
-    return w.run(container);
+    QString text;
+    AppendStoryText(container, options, text, shapes);
+    return text;
 }
 
 } // namespace tw::word

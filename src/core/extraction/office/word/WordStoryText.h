@@ -35,5 +35,8 @@ struct StoryShapes {
 // w:footnote, w:comment, w:txbxContent...). When shapes is given, the story's drawings are
 // collected into it.
 QString StoryText(const pugi::xml_node& container, const StoryOptions& options, StoryShapes* shapes = nullptr);
+// The same, appended to out (the body of a large document is not copied once more).
+void AppendStoryText(const pugi::xml_node& container, const StoryOptions& options, QString& out,
+                     StoryShapes* shapes = nullptr);
 
 } // namespace tw::word
