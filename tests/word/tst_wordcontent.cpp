@@ -34,7 +34,9 @@ DocxBuilder fullDocument()
         .header(QStringLiteral("rIdH1"), QStringLiteral("header1.xml"), para(QStringLiteral("H1 primary")))
         .header(QStringLiteral("rIdH1e"), QStringLiteral("header1e.xml"), para(QStringLiteral("H1 even")))
         .footer(QStringLiteral("rIdF1"), QStringLiteral("footer1.xml"), para(QStringLiteral("F1 primary")))
-        .header(QStringLiteral("rIdH2"), QStringLiteral("header2.xml"), praw(run(QStringLiteral("H2 primary")) + textBoxDrawing({QStringLiteral("Header box")})))
+        .header(QStringLiteral("rIdH2"), QStringLiteral("header2.xml"),
+                praw(run(QStringLiteral("H2 primary ")) + QStringLiteral("<w:fldSimple w:instr=\" PAGE \">%1</w:fldSimple>").arg(run(QStringLiteral("7")))
+                     + textBoxDrawing({QStringLiteral("Header box")})))
         .settings(QStringLiteral("<w:evenAndOddHeaders/>"))
         .footnotes(QStringLiteral("<w:footnote w:id=\"1\">%1</w:footnote>").arg(para(QStringLiteral("Foot."))))
         .endnotes(QStringLiteral("<w:endnote w:id=\"1\">%1</w:endnote>").arg(para(QStringLiteral("End."))))
@@ -43,6 +45,10 @@ DocxBuilder fullDocument()
               diagramData({{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Node A")},
                            {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Node B")},
                            {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Node A1")}}))
+        // Building blocks (AutoText) are no document text.
+        .rootPart(QStringLiteral("rIdGl"), QStringLiteral("glossaryDocument"), QStringLiteral("glossary/document.xml"), QStringLiteral("glossaryDocument"),
+                  QStringLiteral("<w:docParts><w:docPart><w:docPartPr><w:name w:val=\"Sig\"/></w:docPartPr><w:docPartBody>%1</w:docPartBody></w:docPart></w:docParts>")
+                      .arg(para(QStringLiteral("AutoText entry"))))
         .app(QStringLiteral("<Pages>2</Pages><Words>11</Words><Characters>60</Characters><Lines>4</Lines>"
                             "<Paragraphs>3</Paragraphs><CharactersWithSpaces>70</CharactersWithSpaces>"));
     return b;
@@ -54,7 +60,7 @@ QStringList allPieces()
 {
     return {kBody,
             QStringLiteral("H1 first\r"), QStringLiteral("H1 primary\r"), QStringLiteral("H1 even\r"), QStringLiteral("F1 primary\r"),
-            QStringLiteral("Header box\r"), QStringLiteral("H2 primary\r"),
+            QStringLiteral("Header box\r"), QStringLiteral("H2 primary 7\r"),
             QStringLiteral("Foot."), QStringLiteral("End."), QStringLiteral("Remark."),
             QStringLiteral("Floating box\r"), QStringLiteral("Art"), QStringLiteral("Shape text\r"),
             QStringLiteral("Node A"), QStringLiteral("Node A1"), QStringLiteral("Node B"),
@@ -112,13 +118,14 @@ void TestWordContent::options_data()
     QTest::newRow("comments") << "BoxWordIncludeComments" << false << without({QStringLiteral("Remark.")});
     QTest::newRow("footnotes") << "BoxWordIncludeFootnotes" << false << without({QStringLiteral("Foot.")});
     QTest::newRow("endnotes") << "BoxWordIncludeEndnotes" << false << without({QStringLiteral("End.")});
+    // Fields of the document are those of its main story: the header keeps its page number.
     QStringList noFields = allPieces();
     noFields[0] = QStringLiteral("Body text. \r\x01\rEnd of one.\x0cTwo.\r");
     QTest::newRow("exclude fields") << "BoxWordExcludeFields" << true << noFields;
     QTest::newRow("diagrams") << "BoxWordIncludeDiagrams" << false << without({QStringLiteral("Node A"), QStringLiteral("Node A1"), QStringLiteral("Node B")});
     QTest::newRow("grouped objects") << "BoxWordIncludeGrouped" << false << without({QStringLiteral("G1\r"), QStringLiteral("G2\r")});
     QTest::newRow("headers") << "BoxWordIncludeHeaders" << false
-                             << without({QStringLiteral("H1 first\r"), QStringLiteral("H1 primary\r"), QStringLiteral("H1 even\r"), QStringLiteral("Header box\r"), QStringLiteral("H2 primary\r")});
+                             << without({QStringLiteral("H1 first\r"), QStringLiteral("H1 primary\r"), QStringLiteral("H1 even\r"), QStringLiteral("Header box\r"), QStringLiteral("H2 primary 7\r")});
     QTest::newRow("footers") << "BoxWordIncludeFooters" << false << without({QStringLiteral("F1 primary\r")});
 }
 
