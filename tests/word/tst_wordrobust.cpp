@@ -163,7 +163,8 @@ void TestWordRobust::largeDocument()
     QCOMPARE(r.usefullChars, 4002);
 }
 
-// Content controls 100,000 deep and tables 3,000 deep: no recursion, the right text.
+// Content controls 100,000 deep, tables 3,000 deep, drawings 20,000 deep: no recursion, the
+// right text.
 void TestWordRobust::deepNesting()
 {
     const int sdtDepth = 100'000;
@@ -172,12 +173,20 @@ void TestWordRobust::deepNesting()
     const int tableDepth = 3'000;
     const QString tables = QString(QStringLiteral("<w:tbl><w:tr><w:tc>")).repeated(tableDepth) + para(QStringLiteral("cell"))
         + QString(QStringLiteral("</w:tc></w:tr></w:tbl>")).repeated(tableDepth);
+    // Frames inside frames and alternate content inside alternate content, in a drawing.
+    const int frameDepth = 20'000;
+    const QString frames = QString(QStringLiteral("<a:graphic><a:graphicData><wpg:graphicFrame>")).repeated(frameDepth)
+        + QString(QStringLiteral("</wpg:graphicFrame></a:graphicData></a:graphic>")).repeated(frameDepth);
+    const QString alternates = QString(QStringLiteral("<mc:AlternateContent><mc:Choice Requires=\"wps\">")).repeated(frameDepth)
+        + wsp({QStringLiteral("nested")}) + QString(QStringLiteral("</mc:Choice></mc:AlternateContent>")).repeated(frameDepth);
+    const QString drawings = praw(drawing(frames) + groupDrawing(alternates));
     WordRun r;
-    extractPackage(DocxBuilder(sdt + tables + para(QString())).zip(), r);
+    extractPackage(DocxBuilder(sdt + tables + drawings + para(QString())).zip(), r);
     QVERIFY(r.host.errors.isEmpty());
-    QCOMPARE(r.pieces.size(), 1);
+    QCOMPARE(r.pieces.size(), 2);
+    QCOMPARE(r.pieces.at(1), QStringLiteral("nested\r"));
     const QString endMark = QStringLiteral("\r\x07");
-    QCOMPARE(r.pieces.first(), QStringLiteral("deep\rcell") + endMark.repeated(2 * tableDepth) + QStringLiteral("\r"));
+    QCOMPARE(r.pieces.first(), QStringLiteral("deep\rcell") + endMark.repeated(2 * tableDepth) + QStringLiteral("\r\r"));
 }
 
 QTEST_GUILESS_MAIN(TestWordRobust)

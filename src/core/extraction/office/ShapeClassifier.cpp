@@ -9,14 +9,19 @@ namespace tw {
 
 namespace {
 
-// The namespace URI bound to prefix where node is, or "" when it is not declared.
+// The namespace URI bound to prefix where node is, or "" when it is not declared. Office
+// declares its namespaces on the root element; the walk up is bounded, so deeply nested
+// markup costs no more than a look at the root.
 QByteArray namespaceOf(pugi::xml_node node, const QByteArray& prefix)
 {
     const QByteArray attrName = "xmlns:" + prefix;
-    for (; node; node = node.parent()) {
-        const pugi::xml_attribute a = node.attribute(attrName.constData());
-        if (a)
+    for (int up = 0; node && up < 64; node = node.parent(), ++up) {
+        if (const pugi::xml_attribute a = node.attribute(attrName.constData()))
             return QByteArray(a.value());
+    }
+    for (pugi::xml_node top = node ? node.root().first_child() : pugi::xml_node(); top; top = top.next_sibling()) {
+        if (top.type() == pugi::node_element)
+            return QByteArray(top.attribute(attrName.constData()).value());
     }
     return {};
 }
@@ -81,7 +86,8 @@ void classifyGraphicContent(const pugi::xml_node& content, ClassifiedShape& s)
         s.table = content;
     } else if (isLocal(content, "oleObj")) {
         s.type = childLocal(content, "link") ? MsoShapeType::LinkedOLEObject : MsoShapeType::EmbeddedOLEObject;
-    } else if (isDrawingMLShapeName(content)) {
+    } else if (isDrawingMLShapeName(content) && !isLocal(content, "graphicFrame")) {
+        // (A frame inside a frame is damaged markup; not following it keeps this flat.)
         s = ClassifyDrawingML(content);
     }
 }
@@ -235,22 +241,19 @@ QVector<ClassifiedShape> GroupMembers(const ClassifiedShape& group)
     if (!group.isGroup())
         return members;
     const bool vml = isLocal(group.element, "group");  // DrawingML groups are grpSp, wgp or wpc
-    QVector<pugi::xml_node> pending;
-    for (pugi::xml_node c = group.element.first_child(); c; c = c.next_sibling())
-        pending.push_back(c);
-    for (int i = 0; i < pending.size(); ++i) {
-        const pugi::xml_node c = pending.at(i);
-        if (isLocal(c, "AlternateContent")) {
-            // The chosen branch's elements take the place of the alternate content.
-            QVector<pugi::xml_node> branch;
-            for (pugi::xml_node b = ChooseAlternateContent(c).first_child(); b; b = b.next_sibling())
-                branch.push_back(b);
-            pending.insert(i + 1, branch.size(), pugi::xml_node());
-            for (int k = 0; k < branch.size(); ++k)
-                pending[i + 1 + k] = branch.at(k);
+    // Children in document order; the chosen branch of an alternate content stands in its place.
+    QVector<pugi::xml_node> pending{group.element.first_child()};
+    while (!pending.isEmpty()) {
+        pugi::xml_node& next = pending.last();
+        if (!next) {
+            pending.removeLast();
             continue;
         }
-        if (vml) {
+        const pugi::xml_node c = next;
+        next = c.next_sibling();
+        if (isLocal(c, "AlternateContent")) {
+            pending.push_back(ChooseAlternateContent(c).first_child());
+        } else if (vml) {
             if (IsVmlShapeElement(c))
                 members.push_back(ClassifyVml(c));
         } else if (isDrawingMLShapeName(c)) {

@@ -49,11 +49,6 @@ struct ClassifiedShape {
     bool warpedText = false;       // DrawingML text on a path (WordArt transform)
 
     bool isGroup() const { return type == MsoShapeType::Group || type == MsoShapeType::Canvas; }
-    bool isOleObject() const
-    {
-        return type == MsoShapeType::EmbeddedOLEObject || type == MsoShapeType::LinkedOLEObject
-            || type == MsoShapeType::OLEControlObject;
-    }
 };
 
 // The branch of an mc:AlternateContent that a current Office reads: the first mc:Choice whose
