@@ -3,6 +3,7 @@
 
 #include "WordTestSupport.h"
 #include "extraction/office/word/WordExtractor.h"
+#include "settings/Paths.h"
 
 #include <QtTest>
 
@@ -306,10 +307,16 @@ void TestWordContent::embeddedObjects()
     QFETCH(QString, body);
     QFETCH(bool, oleProcessing);
     QFETCH(int, warnings);
+    QTemporaryDir home;
+    qputenv("TALLYWISE_HOME", home.path().toLocal8Bit());
     WordRun r;
     r.ctx.OleProcessing = oleProcessing;
     extractPackage(DocxBuilder(body).zip(), r);
     QCOMPARE(r.host.notices.size(), warnings);
+    // Serving automation, the warning is written to the log instead.
+    QFile log(Paths::logFilePath());
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+    QCOMPARE(logged.contains(QStringLiteral("Warn: Embedded OLE object found")), oleProcessing);
     for (const QString& n : r.host.notices)
         QCOMPARE(n, QStringLiteral("Embedded OLE object found in the document. The object is not included in the calculations."));
 }

@@ -2,11 +2,8 @@
 
 #include "extraction/office/ProcessChart.h"
 #include "extraction/office/OfficePieces.h"
+#include "settings/Logger.h"
 #include "workflow/BatchContext.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWord, "tallywise.word")
 
 namespace tw::word {
 
@@ -30,14 +27,14 @@ void progress(BatchContext& ctx, const QString& message)
 }
 
 // Shown once per shape collection; an automation client is never blocked by a dialog, so
-// there it is only logged.
+// there it goes to the log file.
 void embeddedObjectWarning(BatchContext& ctx, bool& shown)
 {
     if (shown)
         return;
     shown = true;
     if (ctx.OleProcessing)
-        qCWarning(lcWord).noquote() << kEmbeddedObjectWarning;
+        Logger::Warning(kEmbeddedObjectWarning);
     else if (ctx.host)
         ctx.host->Notice(MessageKind::Warning, kEmbeddedObjectWarning);
 }
@@ -92,11 +89,8 @@ bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], boo
         if (ref.linkToPrevious || !ref.exists)
             continue;
         const WordStory* story = nullptr;
-        QString why;
-        if (!doc.headerFooter(ref.part, &story, &why)) {
-            qCInfo(lcWord).noquote() << "header or footer skipped:" << why;
-            return false;  // the rest of this section is skipped
-        }
+        if (!doc.headerFooter(ref.part, &story))
+            return false;  // a damaged part: the rest of this section is skipped
         if (!ProcessShapes(doc, ref.part, story->shapes.floating, res, usefullChars, ctx))
             return false;
         AppendPiece(res, usefullChars, story->text);
