@@ -136,7 +136,8 @@ void TestWordRobust::cancel()
     QVERIFY(r.host.errors.isEmpty());
 }
 
-// 100,000 paragraphs in 2,000 sections, each with its header: the right text, at once.
+// 100,000 paragraphs in 2,000 sections, each with its header: the right text (bench/ measures
+// the time).
 void TestWordRobust::largeDocument()
 {
     QString body;
@@ -150,13 +151,10 @@ void TestWordRobust::largeDocument()
     }
     expected += QLatin1Char('\r');
     WordRun r;
-    QElapsedTimer t;
-    t.start();
     extractPackage(DocxBuilder(body + QStringLiteral("<w:p/>") + sectPr(QString()))
                        .header(QStringLiteral("rIdH"), QStringLiteral("header1.xml"), para(QStringLiteral("Head")))
                        .zip(),
                    r);
-    qInfo() << "100,000 paragraphs, 2,000 sections read in" << t.elapsed() << "ms (with zip writing)";
     QCOMPARE(r.pieces.size(), 2001);
     QCOMPARE(r.pieces.first(), expected);
     QCOMPARE(r.pieces.last(), QStringLiteral("Head\r"));
