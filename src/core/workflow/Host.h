@@ -24,6 +24,8 @@ public:
     virtual ~IHost() = default;
     virtual void DoProgress(const QString& message, qint64 position, qint64 maximum) { }
     virtual void DoFileProgress(qint64 position, qint64 maximum) { }
+    // Where the progress bar stands now (a reader moving it per page starts from here).
+    virtual qint64 ProgressPosition() const { return 0; }
     virtual void DoProcessMessages() { }
     // The unknown-format question for fileName (without folder).
     virtual FileFormatDecision AskFileFormat(const QString& fileName) { return {}; }
