@@ -92,7 +92,7 @@ void readGraphicFrame(const OoxmlPackage& pkg, const QString& ownerPart, const p
     const QString uri = xmlAttr(data, "uri");
     if (uri.endsWith(QLatin1String("/drawingml/2006/chart"))) {
         s.type = ShapeType::Chart;
-        s.chartPart = pkg.relationshipById(ownerPart, QString::fromUtf8(attrLocal(childLocal(data, "chart"), "id"))).target;
+        s.chartPart = pkg.relationshipById(ownerPart, QString::fromUtf8(relAttr(childLocal(data, "chart"), "id"))).target;
     } else if (uri.endsWith(QLatin1String("/drawingml/2006/diagram"))) {
         s.type = ShapeType::Diagram;
         s.diagramPart = DiagramDataPart(pkg, ownerPart, childLocal(data, "relIds"));

@@ -17,13 +17,13 @@ inline pugi::xml_node childLocal(const pugi::xml_node& n, const char* local)
     return {};
 }
 
-// Attribute value by local name ("r:id" answers to "id"); "" when absent.
-inline const char* attrLocal(const pugi::xml_node& n, const char* local)
+// A relationship reference (r:id, r:dm...) by local name; "" when absent. Only prefixed
+// attributes count: <p:sldId id="256" r:id="rId2"/> has both.
+inline const char* relAttr(const pugi::xml_node& n, const char* local)
 {
     for (pugi::xml_attribute a : n.attributes()) {
-        const char* name = a.name();
-        const char* colon = std::strchr(name, ':');
-        if (std::strcmp(colon ? colon + 1 : name, local) == 0)
+        const char* colon = std::strchr(a.name(), ':');
+        if (colon && std::strcmp(colon + 1, local) == 0)
             return a.value();
     }
     return "";

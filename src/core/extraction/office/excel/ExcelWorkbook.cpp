@@ -59,7 +59,7 @@ bool ExcelWorkbook::load(QString* error)
         sheet.name = xmlAttr(s, "name");
         const QString state = xmlAttr(s, "state");
         sheet.hidden = state == QLatin1String("hidden") || state == QLatin1String("veryHidden");
-        const OoxmlPackage::Relationship rel = m_pkg.relationshipById(main, QString::fromUtf8(attrLocal(s, "id")));
+        const OoxmlPackage::Relationship rel = m_pkg.relationshipById(main, QString::fromUtf8(relAttr(s, "id")));
         sheet.part = rel.target;
         if (rel.type.endsWith(QLatin1String("/worksheet")))
             sheet.kind = ExcelSheetKind::Worksheet;

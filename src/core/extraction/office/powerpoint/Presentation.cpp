@@ -26,7 +26,7 @@ bool Presentation::load(QString* error)
     const pugi::xml_node root = doc.document_element();
     for (pugi::xml_node id : childLocal(root, "sldIdLst").children())
         if (isLocal(id, "sldId"))
-            m_slides << m_pkg.relationshipById(main, QString::fromUtf8(attrLocal(id, "id"))).target;
+            m_slides << m_pkg.relationshipById(main, QString::fromUtf8(relAttr(id, "id"))).target;
     return true;
 }
 
