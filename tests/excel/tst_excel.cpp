@@ -1,6 +1,6 @@
 // Workbooks read natively: cell display formats, the used range as copied text, and the
 // sheet walk with every "MS Excel" option. Packages are built here from XML strings.
-#include "common/ZipParts.h"
+#include "common/OfficeRun.h"
 #include "extraction/OfficeExtractors.h"
 #include "extraction/office/excel/ExcelContent.h"
 #include "extraction/office/excel/NumberFormat.h"
@@ -240,14 +240,6 @@ QByteArray fullBook()
                    {}, QStringLiteral("hidden"));
     return b.zip();
 }
-
-class RecordingHost : public IHost {
-public:
-    QStringList messages;
-    QStringList errors;
-    void DoProgress(const QString& message, qint64, qint64) override { messages << message; }
-    void ReportError(const QString& pendingText, const QString& details) override { errors << pendingText + QLatin1Char('|') + details; }
-};
 
 } // namespace
 
@@ -525,13 +517,7 @@ void TestExcel::failures()
     IOfficeExtractor* reader = officeExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLSX"));
     QVERIFY(reader);
     auto run = [&](const QByteArray& bytes, QString& res, BatchContext& ctx) {
-        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
-        QVERIFY(writeFile(path, bytes));
-        int usefull = 0;
-        res.clear();
-        ctx.host = &host;
-        host.errors.clear();
-        reader->Extract(path, res, usefull, ctx);
+        QVERIFY(extractPackage(reader, dir.path(), QStringLiteral("book.xlsx"), bytes, res, ctx, host));
     };
     QString res;
     {

@@ -1,6 +1,6 @@
 // Presentations read natively: slide order, shape kinds, tables, groups, diagrams, comments,
 // notes, every "MS PowerPoint" option, progress and failures. Decks are built from XML strings.
-#include "common/ZipParts.h"
+#include "common/OfficeRun.h"
 #include "extraction/OfficeExtractors.h"
 #include "extraction/office/powerpoint/PPTContent.h"
 #include "workflow/BatchContext.h"
@@ -177,22 +177,6 @@ QByteArray simpleDeck(const QStringList& slideTexts)
     return d.zip();
 }
 
-class RecordingHost : public IHost {
-public:
-    qint64 position = 0;
-    QVector<qint64> positions;
-    QStringList messages;
-    QStringList errors;
-    void DoProgress(const QString& message, qint64 pos, qint64) override
-    {
-        messages << message;
-        if (pos >= 0)
-            positions << pos;
-    }
-    qint64 ProgressPosition() const override { return position; }
-    void ReportError(const QString& pendingText, const QString& details) override { errors << pendingText + QLatin1Char('|') + details; }
-};
-
 } // namespace
 
 class TestPowerPoint : public QObject {
@@ -293,13 +277,7 @@ void TestPowerPoint::failures()
     IOfficeExtractor* reader = officeExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPTX"));
     QVERIFY(reader);
     auto run = [&](const QByteArray& bytes, QString& res, BatchContext& ctx) {
-        const QString path = dir.filePath(QStringLiteral("deck.pptx"));
-        QVERIFY(writeFile(path, bytes));
-        int usefull = 0;
-        res.clear();
-        ctx.host = &host;
-        host.errors.clear();
-        reader->Extract(path, res, usefull, ctx);
+        QVERIFY(extractPackage(reader, dir.path(), QStringLiteral("deck.pptx"), bytes, res, ctx, host));
     };
     QString res;
     {
