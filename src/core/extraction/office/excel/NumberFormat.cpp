@@ -1,9 +1,11 @@
 #include "NumberFormat.h"
 
 #include <QDate>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace tw::xlsx {
 
@@ -16,9 +18,19 @@ const char* const kMonthNames[] = {"January", "February", "March", "April", "May
                                    "August", "September", "October", "November", "December"};
 const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QString pad(qint64 n, int width)
+// n in decimal, at least width digits (n >= 0).
+void appendPadded(QString& out, qint64 n, int width)
 {
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    char buf[24];
+    int len = 0;
+    do {
+        buf[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int k = len; k < width; ++k)
+        out += QLatin1Char('0');
+    while (len > 0)
+        out += QLatin1Char(buf[--len]);
 }
 
 bool isDateKind(Token::Kind k)
@@ -202,6 +214,31 @@ void resolveSection(Section& s)
             t[i].text = QStringLiteral("/") + (fixed > 0 ? QString::number(fixed) : QString());
         }
     }
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Percent)
+            s.scale *= 100;
+        else if (t[i].kind == Token::Thousands && t[i].count == 1)
+            s.scale /= 1000;
+        else if (t[i].kind == Token::Thousands)
+            s.group = true;
+        else if (t[i].kind == Token::Exponent && s.exponentAt < 0)
+            s.exponentAt = i;
+        else if (t[i].kind == Token::Slash && s.slashAt < 0)
+            s.slashAt = i;
+        else if (t[i].kind == Token::Point && s.pointAt < 0)
+            s.pointAt = i;
+    }
+    const int mantissaEnd = s.exponentAt >= 0 ? s.exponentAt : int(t.size());
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Token::Digit)
+            continue;
+        if (i >= mantissaEnd)
+            s.expP << t[i].ch;
+        else if (s.pointAt >= 0 && i > s.pointAt)
+            s.fracP << t[i].ch;
+        else
+            s.intP << t[i].ch;
+    }
 }
 
 QVector<Section> parseCode(const QString& code)
@@ -289,39 +326,36 @@ QVector<Section> parseCode(const QString& code)
     return sections;
 }
 
-// Fills integer placeholders right to left; the leftmost takes any further digits. One string
-// per placeholder, so literals between placeholders stay in place ("(###) ###-####").
-QStringList fillIntegerParts(const QVector<QChar>& placeholders, const QString& digits, bool group)
+// Integer placeholder p of nP filled from the right; the leftmost takes any further digits.
+// Called per placeholder, so literals between placeholders stay in place ("(###) ###-####").
+void appendIntegerPlaceholder(QString& out, const QVector<QChar>& placeholders, int p, const QString& digits, bool group)
 {
-    QStringList parts;
     const int nP = int(placeholders.size());
     const int len = int(digits.size());
-    for (int p = 0; p < nP; ++p) {
-        QString out;
-        auto put = [&](QChar ch, int pos) {
-            out += ch;
-            if (group && pos > 0 && pos % 3 == 0 && ch.isDigit())
-                out += QLatin1Char(',');
-        };
-        const int k = nP - 1 - p;
-        if (p == 0) {
-            for (int pos = len - 1; pos >= nP; --pos)
-                put(digits.at(len - 1 - pos), pos);
-        }
-        if (k < len)
-            put(digits.at(len - 1 - k), k);
-        else if (placeholders.at(p) == QLatin1Char('0'))
-            put(QLatin1Char('0'), k);
-        else if (placeholders.at(p) == QLatin1Char('?'))
-            out += QLatin1Char(' ');
-        parts << out;
+    auto put = [&](QChar ch, int pos) {
+        out += ch;
+        if (group && pos > 0 && pos % 3 == 0)
+            out += QLatin1Char(',');
+    };
+    const int k = nP - 1 - p;
+    if (p == 0) {
+        for (int pos = len - 1; pos >= nP; --pos)
+            put(digits.at(len - 1 - pos), pos);
     }
-    return parts;
+    if (k < len)
+        put(digits.at(len - 1 - k), k);
+    else if (placeholders.at(p) == QLatin1Char('0'))
+        put(QLatin1Char('0'), k);
+    else if (placeholders.at(p) == QLatin1Char('?'))
+        out += QLatin1Char(' ');
 }
 
 QString fillInteger(const QVector<QChar>& placeholders, const QString& digits, bool group)
 {
-    return fillIntegerParts(placeholders, digits, group).join(QString());
+    QString out;
+    for (int p = 0; p < placeholders.size(); ++p)
+        appendIntegerPlaceholder(out, placeholders, p, digits, group);
+    return out;
 }
 
 // Fraction digits: trailing zeros vanish under '#' and turn to spaces under '?'.
@@ -411,47 +445,52 @@ void RoundDecimal(double value, int decimals, QString& intDigits, QString& fracD
 {
     value = std::fabs(value);
     decimals = qBound(0, decimals, 30);
+    // d.dddddddddddddde±XX: the 15 significant digits a spreadsheet keeps.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde±XX: 15 significant digits
-    QString digits;
-    digits.reserve(16);
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14);
+    *r.ptr = '\0';
+    char digits[16];
+    int nd = 0;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += QLatin1Char(*p);
+        if (*p >= '0' && *p <= '9' && nd < 15)
+            digits[nd++] = *p;
     const int exp = *p == 'e' ? std::atoi(p + 1) : 0;
     const int point = exp + 1;  // digits before the decimal point
-    QString ip, fp;
+    // Integer and fraction digits, rounded half up at `decimals`.
+    std::string ip, fp;
     if (point <= 0) {
-        ip = QStringLiteral("0");
-        fp = QString(-point, QLatin1Char('0')) + digits;
-    } else if (point >= digits.size()) {
-        ip = digits + QString(point - digits.size(), QLatin1Char('0'));
+        ip = "0";
+        fp.assign(size_t(qMin(-point, decimals + 1)), '0');
+        fp.append(digits, size_t(nd));
+    } else if (point >= nd) {
+        ip.assign(digits, size_t(nd));
+        ip.append(size_t(point - nd), '0');
     } else {
-        ip = digits.left(point);
-        fp = digits.mid(point);
+        ip.assign(digits, size_t(point));
+        fp.assign(digits + point, size_t(nd - point));
     }
     bool carry = false;
-    if (fp.size() > decimals) {
-        carry = fp.at(decimals) >= QLatin1Char('5');
-        fp.truncate(decimals);
+    if (int(fp.size()) > decimals) {
+        carry = fp[size_t(decimals)] >= '5';
+        fp.resize(size_t(decimals));
     }
-    fp += QString(decimals - fp.size(), QLatin1Char('0'));
+    fp.append(size_t(decimals) - fp.size(), '0');
     // Adds the carry to a digit string from the right; true when it runs out the left end.
-    const auto addCarry = [](QString& d, bool c) {
+    const auto addCarry = [](std::string& d, bool c) {
         for (int i = int(d.size()) - 1; c && i >= 0; --i) {
-            c = d.at(i) == QLatin1Char('9');
-            d[i] = c ? QLatin1Char('0') : QChar(d.at(i).unicode() + 1);
+            c = d[size_t(i)] == '9';
+            d[size_t(i)] = c ? '0' : char(d[size_t(i)] + 1);
         }
         return c;
     };
     if (addCarry(ip, addCarry(fp, carry)))
-        ip.prepend(QLatin1Char('1'));
-    int lead = 0;
-    while (lead < ip.size() - 1 && ip.at(lead) == QLatin1Char('0'))
+        ip.insert(ip.begin(), '1');
+    size_t lead = 0;
+    while (lead + 1 < ip.size() && ip[lead] == '0')
         ++lead;
-    intDigits = ip.mid(lead);
-    fracDigits = fp;
+    intDigits = QString::fromLatin1(ip.data() + lead, qsizetype(ip.size() - lead));
+    fracDigits = QString::fromLatin1(fp.data(), qsizetype(fp.size()));
 }
 
 QString FormatGeneral(double value)
@@ -606,22 +645,9 @@ QString NumberFormat::formatSection(const Section& s, double value, bool date190
 QString NumberFormat::formatDigits(const Section& s, double v) const
 {
     const QVector<Token>& t = s.tokens;
-    int exponentAt = -1, slashAt = -1, pointAt = -1;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].kind == Token::Percent)
-            v *= 100;
-        else if (t[i].kind == Token::Thousands && t[i].count == 1)
-            v /= 1000;
-        else if (t[i].kind == Token::Exponent && exponentAt < 0)
-            exponentAt = i;
-        else if (t[i].kind == Token::Slash && slashAt < 0)
-            slashAt = i;
-        else if (t[i].kind == Token::Point && pointAt < 0)
-            pointAt = i;
-    }
-    bool group = false;
-    for (const Token& tok : t)
-        group = group || (tok.kind == Token::Thousands && tok.count == 0);
+    v *= s.scale;
+    const int exponentAt = s.exponentAt, slashAt = s.slashAt, pointAt = s.pointAt;
+    const bool group = s.group;
 
     if (slashAt >= 0) {
         // Fraction: [integer placeholders] literal numerator / denominator.
@@ -690,17 +716,9 @@ QString NumberFormat::formatDigits(const Section& s, double v) const
     }
 
     const int mantissaEnd = exponentAt >= 0 ? exponentAt : int(t.size());
-    QVector<QChar> intP, fracP, expP;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Token::Digit)
-            continue;
-        if (i >= mantissaEnd)
-            expP << t[i].ch;
-        else if (pointAt >= 0 && i > pointAt)
-            fracP << t[i].ch;
-        else
-            intP << t[i].ch;
-    }
+    const QVector<QChar>& intP = s.intP;
+    const QVector<QChar>& fracP = s.fracP;
+    const QVector<QChar>& expP = s.expP;
     int exponent = 0;
     if (exponentAt >= 0 && v != 0) {
         const int e = int(std::floor(std::log10(v)));
@@ -717,9 +735,9 @@ QString NumberFormat::formatDigits(const Section& s, double v) const
     RoundDecimal(v, int(fracP.size()), ip, fp);
     if (ip == QLatin1String("0"))
         ip.clear();
-    const QStringList intParts = fillIntegerParts(intP, ip, group);
     int nextInt = 0;
     QString out;
+    out.reserve(32);
     for (int i = 0; i < t.size(); ++i) {
         const Token& tok = t[i];
         switch (tok.kind) {
@@ -737,8 +755,8 @@ QString NumberFormat::formatDigits(const Section& s, double v) const
             } else if (pointAt >= 0 && i > pointAt) {
                 if (t[i - 1].kind == Token::Point)
                     out += fillFraction(fracP, fp);
-            } else if (nextInt < intParts.size()) {
-                out += intParts.at(nextInt++);
+            } else if (nextInt < intP.size()) {
+                appendIntegerPlaceholder(out, intP, nextInt++, ip, group);
             }
             break;
         case Token::Point:
@@ -795,10 +813,10 @@ QString NumberFormat::formatDate(const Section& s, double value, bool date1904) 
     for (const Token& t : s.tokens) {
         switch (t.kind) {
         case Token::Literal: out += t.text; break;
-        case Token::Year: out += t.count <= 2 ? pad(d.year % 100, 2) : pad(d.year, 4); break;
+        case Token::Year: appendPadded(out, t.count <= 2 ? d.year % 100 : d.year, t.count <= 2 ? 2 : 4); break;
         case Token::Month:
             if (t.count <= 2)
-                out += pad(d.month, t.count);
+                appendPadded(out, d.month, t.count);
             else if (t.count == 3)
                 out += QLatin1String(kMonthNames[d.month - 1]).left(3);
             else if (t.count == 5)
@@ -808,7 +826,7 @@ QString NumberFormat::formatDate(const Section& s, double value, bool date1904) 
             break;
         case Token::Day:
             if (t.count <= 2)
-                out += pad(d.day, t.count);
+                appendPadded(out, d.day, t.count);
             else if (t.count == 3)
                 out += QLatin1String(kDayNames[d.weekday]).left(3);
             else
@@ -821,14 +839,17 @@ QString NumberFormat::formatDate(const Section& s, double value, bool date1904) 
                 if (h == 0)
                     h = 12;
             }
-            out += pad(h, qMin(t.count, 2));
+            appendPadded(out, h, qMin(t.count, 2));
             break;
         }
-        case Token::Minute: out += pad(minute, qMin(t.count, 2)); break;
-        case Token::Second: out += pad(second, qMin(t.count, 2)); break;
-        case Token::SubSecond:
-            out += QLatin1Char('.') + pad(sub, subDigits).left(t.count);
+        case Token::Minute: appendPadded(out, minute, qMin(t.count, 2)); break;
+        case Token::Second: appendPadded(out, second, qMin(t.count, 2)); break;
+        case Token::SubSecond: {
+            QString digits;
+            appendPadded(digits, sub, subDigits);
+            out += QLatin1Char('.') + digits.left(t.count);
             break;
+        }
         case Token::AmPm: {
             const bool pm = hour >= 12;
             QString text;
@@ -839,9 +860,9 @@ QString NumberFormat::formatDate(const Section& s, double value, bool date1904) 
             out += t.text.at(0).isLower() ? text.toLower() : text;
             break;
         }
-        case Token::ElapsedHour: out += pad(totalSeconds / 3600, t.count); break;
-        case Token::ElapsedMinute: out += pad(totalSeconds / 60, t.count); break;
-        case Token::ElapsedSecond: out += pad(totalSeconds, t.count); break;
+        case Token::ElapsedHour: appendPadded(out, totalSeconds / 3600, t.count); break;
+        case Token::ElapsedMinute: appendPadded(out, totalSeconds / 60, t.count); break;
+        case Token::ElapsedSecond: appendPadded(out, totalSeconds, t.count); break;
         default: break;
         }
     }

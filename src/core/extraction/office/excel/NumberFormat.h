@@ -52,6 +52,11 @@ public:
         bool hasText = false;
         bool hasGeneral = false;
         bool hasDigits = false;
+        // Layout of a number section, worked out once.
+        int pointAt = -1, exponentAt = -1, slashAt = -1;
+        double scale = 1;       // percent signs and scaling commas
+        bool group = false;     // thousands separators
+        QVector<QChar> intP, fracP, expP;  // digit placeholders of each part
     };
 
 private:

@@ -1,12 +1,15 @@
 #include "SheetCells.h"
 
+#include "extraction/office/FastXml.h"
 #include "extraction/office/OoxmlPackage.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QXmlStreamReader>
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstring>
+#include <string>
 
 namespace tw::xlsx {
 
@@ -15,72 +18,61 @@ namespace {
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-bool attrIsTrue(QStringView v) { return v == u"1" || v == u"true"; }
+bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
+
+// Decimal attribute value; 0 when it is no number, saturated when it is too large.
+int toInt(std::string_view v)
+{
+    int n = 0;
+    if (std::from_chars(v.data(), v.data() + v.size(), n).ec == std::errc::result_out_of_range)
+        n = !v.empty() && v[0] == '-' ? INT_MIN : INT_MAX;
+    return n;
+}
 
 // "AB12" -> column 28, row 12 (0 where a part is missing).
-void parseCellRef(QStringView ref, int& col, int& row)
+void parseCellRef(std::string_view ref, int& col, int& row)
 {
     col = 0;
     row = 0;
-    int i = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref.at(i).unicode();
-        if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c - u'A' + 1);
-        else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c - u'a' + 1);
+    const char* p = ref.data();
+    const char* end = p + ref.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= 'A' && c <= 'Z')
+            col = col * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            col = col * 26 + (c - 'a' + 1);
         else
             break;
         if (col > kMaxColumns)
             col = kMaxColumns + 1;
     }
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        row = row * 10 + (c - u'0');
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        row = row * 10 + (*p - '0');
         if (row > kMaxRows)
             row = kMaxRows + 1;
     }
 }
 
-// Text of a string item (si / is): t directly, or the t of each run; rPh is left out.
-QString readRichText(QXmlStreamReader& r)
-{
-    QString text;
-    while (r.readNextStartElement()) {
-        if (r.name() == u"t") {
-            text += r.readElementText();
-        } else if (r.name() == u"r") {
-            while (r.readNextStartElement()) {
-                if (r.name() == u"t")
-                    text += r.readElementText();
-                else
-                    r.skipCurrentElement();
-            }
-        } else {
-            r.skipCurrentElement();
-        }
-    }
-    return DecodeXString(text);
-}
-
 // A General integer as written in the file needs no conversion.
-bool isPlainInteger(const QString& v)
+bool isPlainInteger(const std::string& v)
 {
-    const int n = int(v.size());
-    int i = n > 0 && v.at(0) == QLatin1Char('-') ? 1 : 0;
-    if (n - i < 1 || n - i > 11 || (v.at(i) == QLatin1Char('0') && n - i > 1))
+    const size_t n = v.size();
+    size_t i = n > 0 && v[0] == '-' ? 1 : 0;
+    if (n - i < 1 || n - i > 11 || (v[i] == '0' && n - i > 1) || v == "-0")
         return false;
     for (; i < n; ++i)
-        if (v.at(i) < QLatin1Char('0') || v.at(i) > QLatin1Char('9'))
+        if (v[i] < '0' || v[i] > '9')
             return false;
-    return v != QLatin1String("-0");
+    return true;
 }
 
 QString quoted(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')))
+    bool special = false;
+    for (const QChar c : text)
+        special = special || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+    if (!special)
         return text;
     QString q = text;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -105,18 +97,99 @@ double isoToSerial(const QString& iso, bool date1904, bool* ok)
     return double(days) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-enum class CellType { Number, Shared, Inline, FormulaText, Boolean, Error, Date };
-
-CellType cellType(QStringView t)
+// Feeds a part to a handler with start(FastXml&), end(name) and text(text) members.
+template <typename Handler>
+bool scan(const QByteArray& xml, Handler& h, QString* error)
 {
-    if (t == u"s") return CellType::Shared;
-    if (t == u"inlineStr") return CellType::Inline;
-    if (t == u"str") return CellType::FormulaText;
-    if (t == u"b") return CellType::Boolean;
-    if (t == u"e") return CellType::Error;
-    if (t == u"d") return CellType::Date;
-    return CellType::Number;
+    FastXml x(xml.constData(), size_t(xml.size()));
+    for (;;) {
+        switch (x.next()) {
+        case FastXml::StartElement: h.start(x); break;
+        case FastXml::EndElement: h.end(x.name()); break;
+        case FastXml::Text: h.text(x.text()); break;
+        case FastXml::End: return true;
+        case FastXml::Error:
+            if (error)
+                *error = x.errorString();
+            return false;
+        }
+        if (!h.failure.isEmpty()) {
+            if (error)
+                *error = h.failure;
+            return false;
+        }
+        if (h.stop)
+            return true;
+    }
 }
+
+// Text of string items (si / is): t directly, or the t of each run; phonetic runs (rPh) left out.
+struct RichText {
+    std::string buf;
+    int skipDepth = 0;  // inside rPh
+    bool inT = false;
+    void start(std::string_view name)
+    {
+        if (skipDepth > 0 || name == "rPh")
+            ++skipDepth;
+        else if (name == "t")
+            inT = true;
+    }
+    void end(std::string_view name)
+    {
+        if (skipDepth > 0)
+            --skipDepth;
+        else if (name == "t")
+            inT = false;
+    }
+    void text(std::string_view t)
+    {
+        if (inT && skipDepth == 0)
+            buf.append(t);
+    }
+    QString take()
+    {
+        const QString t = DecodeXString(QString::fromUtf8(buf.data(), qsizetype(buf.size())));
+        buf.clear();
+        skipDepth = 0;
+        inT = false;
+        return t;
+    }
+};
+
+struct SharedStringsHandler {
+    QVector<QString>* out = nullptr;
+    RichText rich;
+    bool inItem = false;
+    bool stop = false;
+    QString failure;
+    void start(FastXml& x)
+    {
+        if (inItem)
+            rich.start(x.name());
+        else if (x.name() == "si")
+            inItem = true;
+        else if (x.name() == "sst") {
+            const int n = toInt(x.attribute("uniqueCount"));
+            if (n > 0 && n < (1 << 22))
+                out->reserve(n);
+        }
+    }
+    void end(std::string_view name)
+    {
+        if (inItem && name == "si" && rich.skipDepth == 0) {
+            out->push_back(rich.take());
+            inItem = false;
+        } else if (inItem) {
+            rich.end(name);
+        }
+    }
+    void text(std::string_view t)
+    {
+        if (inItem)
+            rich.text(t);
+    }
+};
 
 struct Cell {
     int col;
@@ -128,6 +201,261 @@ struct RowText {
     int first;
     int last;
     QString text;
+};
+
+enum class CellType { Number, Shared, Inline, FormulaText, Boolean, Error, Date };
+
+CellType cellType(std::string_view t)
+{
+    if (t == "s") return CellType::Shared;
+    if (t == "inlineStr") return CellType::Inline;
+    if (t == "str") return CellType::FormulaText;
+    if (t == "b") return CellType::Boolean;
+    if (t == "e") return CellType::Error;
+    if (t == "d") return CellType::Date;
+    return CellType::Number;
+}
+
+// Collects the rows of sheetData: per row the shown cells with text, joined by single tabs.
+struct SheetHandler {
+    const QVector<QString>* sharedStrings = nullptr;
+    const CellStyles* styles = nullptr;
+    bool includeHidden = true;
+
+    QVector<bool> hiddenCol = QVector<bool>(kMaxColumns + 2, false);
+    QVector<int> hiddenRows;
+    QVector<RowText> rows;
+    int minRow = kMaxRows + 1, maxRow = 0, minCol = kMaxColumns + 1, maxCol = 0;
+    bool stop = false;
+    QString failure;
+
+    // Parse state.
+    bool inSheetData = false, inRow = false, inCell = false, inValue = false, inInline = false;
+    bool rowHidden = false, sorted = true;
+    int rowNum = 0, col = 0, style = 0;
+    CellType type = CellType::Number;
+    std::string value;
+    RichText inlineText;
+    QVector<Cell> cells;
+
+    void start(FastXml& x)
+    {
+        const std::string_view name = x.name();
+        if (inInline) {
+            inlineText.start(name);
+            return;
+        }
+        if (inCell) {
+            if (name == "v") {
+                inValue = true;
+                value.clear();
+            } else if (name == "is") {
+                inInline = true;
+            }
+            return;
+        }
+        if (inRow && name == "c") {
+            startCell(x);
+        } else if (inSheetData && name == "row") {
+            startRow(x);
+        } else if (name == "sheetData") {
+            inSheetData = true;
+        } else if (name == "col" && isTrue(x.attribute("hidden"))) {
+            const int lo = qBound(1, toInt(x.attribute("min")), kMaxColumns);
+            const int hi = qBound(1, toInt(x.attribute("max")), kMaxColumns);
+            for (int c = lo; c <= hi; ++c)
+                hiddenCol[c] = true;
+        }
+    }
+
+    void startRow(FastXml& x)
+    {
+        const int r = toInt(x.attribute("r"));
+        rowHidden = isTrue(x.attribute("hidden"));
+        rowNum = r > 0 ? r : rowNum + 1;
+        if (rowNum < 1 || rowNum > kMaxRows)
+            failure = QStringLiteral("row number out of range");
+        if (rowHidden)
+            hiddenRows.push_back(rowNum);
+        inRow = true;
+        sorted = true;
+        col = 0;
+        cells.clear();
+    }
+
+    void startCell(FastXml& x)
+    {
+        int c = 0, r = 0;
+        parseCellRef(x.attribute("r"), c, r);
+        type = cellType(x.attribute("t"));
+        style = toInt(x.attribute("s"));
+        col = c > 0 ? c : col + 1;
+        if (col > kMaxColumns)
+            failure = QStringLiteral("column out of range");
+        inCell = true;
+        value.clear();
+        inlineText.take();
+    }
+
+    void end(std::string_view name)
+    {
+        if (inInline) {
+            if (name == "is" && inlineText.skipDepth == 0)
+                inInline = false;
+            else
+                inlineText.end(name);
+        } else if (inValue) {
+            inValue = false;
+        } else if (inCell) {
+            if (name == "c") {
+                inCell = false;
+                endCell();
+            }
+        } else if (inRow) {
+            if (name == "row") {
+                inRow = false;
+                endRow();
+            }
+        } else if (inSheetData && name == "sheetData") {
+            inSheetData = false;
+            stop = true;  // the rest of the part holds no cell text
+        }
+    }
+
+    void text(std::string_view t)
+    {
+        if (inValue)
+            value.append(t);
+        else if (inInline)
+            inlineText.text(t);
+    }
+
+    QString display()
+    {
+        switch (type) {
+        case CellType::Shared: {
+            int idx = -1;
+            std::from_chars(value.data(), value.data() + value.size(), idx);
+            QString t = idx >= 0 && idx < sharedStrings->size() ? sharedStrings->at(idx) : QString();
+            const NumberFormat& f = styles->formatOf(style);
+            return f.isGeneral() ? t : f.formatText(t);
+        }
+        case CellType::Inline:
+            return inlineText.take();
+        case CellType::FormulaText:
+            return DecodeXString(QString::fromUtf8(value.data(), qsizetype(value.size())));
+        case CellType::Boolean:
+            if (value.empty())
+                return {};
+            return value == "1" || value == "true" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case CellType::Error:
+            return QString::fromUtf8(value.data(), qsizetype(value.size()));
+        case CellType::Number:
+        case CellType::Date:
+            break;
+        }
+        if (value.empty())
+            return {};
+        const NumberFormat& f = styles->formatOf(style);
+        if (type == CellType::Number && f.isGeneral() && isPlainInteger(value))
+            return QString::fromLatin1(value.data(), qsizetype(value.size()));
+        double d = 0;
+        bool ok = false;
+        if (type == CellType::Date) {
+            d = isoToSerial(QString::fromUtf8(value.data(), qsizetype(value.size())), styles->date1904, &ok);
+        } else {
+            const char* b = value.data();
+            const char* e = b + value.size();
+            while (b < e && (*b == ' ' || *b == '+'))
+                ++b;
+            ok = std::from_chars(b, e, d).ec == std::errc();
+        }
+        return ok ? f.formatNumber(d, styles->date1904) : QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+
+    void endCell()
+    {
+        minRow = qMin(minRow, rowNum);
+        maxRow = qMax(maxRow, rowNum);
+        minCol = qMin(minCol, col);
+        maxCol = qMax(maxCol, col);
+        if (failure.size() || (!includeHidden && (rowHidden || hiddenCol[qMin(col, kMaxColumns + 1)]))) {
+            inlineText.take();
+            return;
+        }
+        const QString text = display();
+        if (text.isEmpty())
+            return;
+        if (!cells.isEmpty() && cells.last().col >= col)
+            sorted = false;
+        cells.push_back({col, quoted(text)});
+    }
+
+    void endRow()
+    {
+        if (cells.isEmpty())
+            return;
+        if (!sorted)
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.col < b.col; });
+        RowText row{rowNum, cells.first().col, cells.last().col, QString()};
+        qsizetype len = cells.size();
+        for (const Cell& c : cells)
+            len += c.text.size();
+        row.text.reserve(len);
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                row.text += QLatin1Char('\t');
+            row.text += cells.at(i).text;
+        }
+        rows.push_back(std::move(row));
+    }
+
+    // The used range as copied text, hidden rows and columns left out unless included.
+    QString assemble()
+    {
+        if (rows.isEmpty())
+            return {};
+        // Visible columns counted from the left, so lead and trail tabs cost nothing per row.
+        QVector<int> visibleBefore(kMaxColumns + 2, 0);  // visible columns in [1, c)
+        for (int c = 2; c <= kMaxColumns + 1; ++c)
+            visibleBefore[c] = visibleBefore[c - 1] + (includeHidden || !hiddenCol[c - 1] ? 1 : 0);
+        auto visibleIn = [&](int lo, int hi) { return lo > hi ? 0 : visibleBefore[hi + 1] - visibleBefore[lo]; };
+        const QString emptyRow = visibleIn(minCol, maxCol) > 1 ? QStringLiteral("\t\r\n") : QStringLiteral("\r\n");
+
+        std::stable_sort(rows.begin(), rows.end(), [](const RowText& a, const RowText& b) { return a.row < b.row; });
+        std::sort(hiddenRows.begin(), hiddenRows.end());
+        qsizetype total = 0;
+        for (const RowText& rt : rows)
+            total += rt.text.size() + 4;
+        QString out;
+        out.reserve(total + qsizetype(maxRow - minRow + 1) * 2);
+        int next = 0, nextHidden = 0;
+        for (int row = minRow; row <= maxRow; ++row) {
+            while (nextHidden < hiddenRows.size() && hiddenRows.at(nextHidden) < row)
+                ++nextHidden;
+            const bool skip = !includeHidden && nextHidden < hiddenRows.size() && hiddenRows.at(nextHidden) == row;
+            bool wrote = false;
+            while (next < rows.size() && rows.at(next).row == row) {
+                const RowText& rt = rows.at(next++);
+                if (skip)
+                    continue;
+                if (wrote) {
+                    out.chop(2);  // a row given twice continues on the same line
+                    out += QLatin1Char('\t');
+                } else if (visibleIn(minCol, rt.first - 1) > 0) {
+                    out += QLatin1Char('\t');
+                }
+                out += rt.text;
+                if (visibleIn(rt.last + 1, maxCol) > 0)
+                    out += QLatin1Char('\t');
+                out += QLatin1String("\r\n");
+                wrote = true;
+            }
+            if (!wrote && !skip)
+                out += emptyRow;
+        }
+        return out;
+    }
 };
 
 } // namespace
@@ -212,22 +540,13 @@ bool ReadCellStyles(const QByteArray& xml, bool date1904, CellStyles& out, QStri
 bool ReadSharedStrings(const QByteArray& xml, QVector<QString>& out, QString* error)
 {
     out.clear();
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement())
-            continue;
-        if (r.name() == u"sst") {
-            const qint64 count = r.attributes().value(QLatin1String("uniqueCount")).toLongLong();
-            if (count > 0 && count < (qint64(1) << 22))
-                out.reserve(qsizetype(count));
-        } else if (r.name() == u"si") {
-            out.push_back(readRichText(r));
-        }
-    }
-    if (r.hasError()) {
+    if (xml.isEmpty())
+        return true;
+    SharedStringsHandler h;
+    h.out = &out;
+    if (!scan(xml, h, error)) {
         if (error)
-            *error = QStringLiteral("Damaged shared strings: %1").arg(r.errorString());
+            *error = QStringLiteral("Damaged shared strings: %1").arg(*error);
         return false;
     }
     return true;
@@ -237,183 +556,16 @@ bool ReadSheetCellText(const QByteArray& xml, const QVector<QString>& sharedStri
                        bool includeHidden, QString& out, QString* error)
 {
     out.clear();
-    QVector<bool> hiddenCol(kMaxColumns + 2, false);
-    QVector<int> hiddenRows;
-    QVector<RowText> rows;
-    QVector<Cell> cells;
-    int minRow = kMaxRows + 1, maxRow = 0, minCol = kMaxColumns + 1, maxCol = 0;
-    int rowNum = 0;
-    bool anyText = false;
-    auto fail = [&](const QString& why) {
+    SheetHandler h;
+    h.sharedStrings = &sharedStrings;
+    h.styles = &styles;
+    h.includeHidden = includeHidden;
+    if (!scan(xml, h, error)) {
         if (error)
-            *error = why;
-        out.clear();
+            *error = QStringLiteral("Damaged worksheet: %1").arg(*error);
         return false;
-    };
-
-    QXmlStreamReader r(xml);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isEndElement() && r.name() == u"sheetData")
-            break;
-        if (!r.isStartElement())
-            continue;
-        const QStringView name = r.name();
-        if (name == u"col") {
-            const QXmlStreamAttributes a = r.attributes();
-            if (attrIsTrue(a.value(QLatin1String("hidden")))) {
-                const int lo = qBound(1, a.value(QLatin1String("min")).toInt(), kMaxColumns);
-                const int hi = qBound(1, a.value(QLatin1String("max")).toInt(), kMaxColumns);
-                for (int c = lo; c <= hi; ++c)
-                    hiddenCol[c] = true;
-            }
-        } else if (name == u"row") {
-            const QXmlStreamAttributes a = r.attributes();
-            const QStringView ref = a.value(QLatin1String("r"));
-            rowNum = ref.isEmpty() ? rowNum + 1 : ref.toInt();
-            if (rowNum < 1 || rowNum > kMaxRows)
-                return fail(QStringLiteral("Row number out of range"));
-            const bool rowHidden = attrIsTrue(a.value(QLatin1String("hidden")));
-            if (rowHidden)
-                hiddenRows.push_back(rowNum);
-            cells.clear();
-            int col = 0;
-            bool sorted = true;
-            while (r.readNextStartElement()) {
-                if (r.name() != u"c") {
-                    r.skipCurrentElement();
-                    continue;
-                }
-                const QXmlStreamAttributes ca = r.attributes();
-                int c = 0, rr = 0, style = 0;
-                CellType type = CellType::Number;
-                for (const QXmlStreamAttribute& a : ca) {
-                    const QStringView an = a.name();
-                    if (an == u"r")
-                        parseCellRef(a.value(), c, rr);
-                    else if (an == u"t")
-                        type = cellType(a.value());
-                    else if (an == u"s")
-                        style = a.value().toInt();
-                }
-                col = c > 0 ? c : col + 1;
-                if (col > kMaxColumns)
-                    return fail(QStringLiteral("Column out of range"));
-                QString v;
-                QString inlineText;
-                bool hasV = false;
-                while (r.readNextStartElement()) {
-                    if (r.name() == u"v") {
-                        v = r.readElementText();
-                        hasV = true;
-                    } else if (r.name() == u"is") {
-                        inlineText = readRichText(r);
-                    } else {
-                        r.skipCurrentElement();
-                    }
-                }
-                minRow = qMin(minRow, rowNum);
-                maxRow = qMax(maxRow, rowNum);
-                minCol = qMin(minCol, col);
-                maxCol = qMax(maxCol, col);
-                if (!includeHidden && (rowHidden || hiddenCol[col]))
-                    continue;
-                QString text;
-                if (type == CellType::Shared) {
-                    bool ok = false;
-                    const int idx = v.toInt(&ok);
-                    if (ok && idx >= 0 && idx < sharedStrings.size())
-                        text = sharedStrings.at(idx);
-                    const NumberFormat& f = styles.formatOf(style);
-                    if (!f.isGeneral())
-                        text = f.formatText(text);
-                } else if (type == CellType::Inline) {
-                    text = inlineText;
-                } else if (type == CellType::FormulaText) {
-                    text = DecodeXString(v);
-                } else if (type == CellType::Boolean) {
-                    if (hasV)
-                        text = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true")
-                                   ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                } else if (type == CellType::Error) {
-                    text = v;
-                } else if (hasV && !v.isEmpty()) {
-                    const NumberFormat& f = styles.formatOf(style);
-                    if (f.isGeneral() && type != CellType::Date && isPlainInteger(v)) {
-                        text = v;
-                    } else {
-                        bool ok = false;
-                        const double d = type == CellType::Date ? isoToSerial(v, styles.date1904, &ok) : v.toDouble(&ok);
-                        text = ok ? f.formatNumber(d, styles.date1904) : v;
-                    }
-                }
-                if (text.isEmpty())
-                    continue;
-                if (!cells.isEmpty() && cells.last().col >= col)
-                    sorted = false;
-                cells.push_back({col, quoted(text)});
-            }
-            if (cells.isEmpty())
-                continue;
-            if (!sorted)
-                std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.col < b.col; });
-            RowText row{rowNum, cells.first().col, cells.last().col, QString()};
-            qsizetype len = cells.size();
-            for (const Cell& c : cells)
-                len += c.text.size();
-            row.text.reserve(len);
-            for (int i = 0; i < cells.size(); ++i) {
-                if (i > 0)
-                    row.text += QLatin1Char('\t');
-                row.text += cells.at(i).text;
-            }
-            rows.push_back(std::move(row));
-            anyText = true;
-        }
     }
-    if (r.hasError())
-        return fail(QStringLiteral("Damaged worksheet: %1").arg(r.errorString()));
-    if (!anyText)
-        return true;
-
-    // Visible columns counted from the left, so lead and trail tabs cost nothing per row.
-    QVector<int> visibleBefore(kMaxColumns + 2, 0);  // visible columns in [1, c)
-    for (int c = 1; c <= kMaxColumns + 1; ++c)
-        visibleBefore[c] = visibleBefore[c - 1] + ((includeHidden || !hiddenCol[c - 1]) && c - 1 >= 1 ? 1 : 0);
-    auto visibleIn = [&](int lo, int hi) { return lo > hi ? 0 : visibleBefore[hi + 1] - visibleBefore[lo]; };
-    const QString emptyRow = visibleIn(minCol, maxCol) > 1 ? QStringLiteral("\t\r\n") : QStringLiteral("\r\n");
-
-    std::stable_sort(rows.begin(), rows.end(), [](const RowText& a, const RowText& b) { return a.row < b.row; });
-    std::sort(hiddenRows.begin(), hiddenRows.end());
-    qsizetype total = 0;
-    for (const RowText& rt : rows)
-        total += rt.text.size() + 4;
-    out.reserve(total + qsizetype(maxRow - minRow + 1) * 2);
-    int next = 0, nextHidden = 0;
-    for (int row = minRow; row <= maxRow; ++row) {
-        while (nextHidden < hiddenRows.size() && hiddenRows.at(nextHidden) < row)
-            ++nextHidden;
-        const bool hidden = nextHidden < hiddenRows.size() && hiddenRows.at(nextHidden) == row;
-        bool wrote = false;
-        while (next < rows.size() && rows.at(next).row == row) {
-            const RowText& rt = rows.at(next++);
-            if (!includeHidden && hidden)
-                continue;
-            if (wrote) {
-                out.chop(2);  // a row given twice continues on the same line
-                out += QLatin1Char('\t');
-            } else if (visibleIn(minCol, rt.first - 1) > 0) {
-                out += QLatin1Char('\t');
-            }
-            out += rt.text;
-            if (visibleIn(rt.last + 1, maxCol) > 0)
-                out += QLatin1Char('\t');
-            out += QLatin1String("\r\n");
-            wrote = true;
-        }
-        if (!wrote && (includeHidden || !hidden))
-            out += emptyRow;
-    }
+    out = h.assemble();
     return true;
 }
 
