@@ -550,6 +550,20 @@ void TestExcel::failures()
         QVERIFY(ctx.ExtractionFailed);
     }
     {
+        // A part that states a size beyond the limit, or inflates past what it states, is refused
+        // before it fills memory.
+        Book b;
+        b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData>%1</sheetData>")
+                                                             .arg(QStringLiteral("<row><c><v>1</v></c></row>").repeated(5000))));
+        for (const quint32 size : {0xFFFFFFF0u, 100u}) {
+            BatchContext ctx;
+            run(withStatedSize(b.zip(), "xl/worksheets/sheet1.xml", size), res, ctx);
+            QVERIFY(res.isEmpty());
+            QVERIFY(ctx.ExtractionFailed);
+            QVERIFY2(host.errors.value(0).contains(QStringLiteral("size limit")), qPrintable(host.errors.value(0)));
+        }
+    }
+    {
         // A package of another kind is no workbook; under automation nothing is reported.
         BatchContext ctx;
         ctx.OleProcessing = true;

@@ -298,6 +298,17 @@ void TestPowerPoint::failures()
         QVERIFY(host.errors.first().startsWith(QStringLiteral("Cannot open PowerPoint document!|")));
     }
     {
+        // Groups nested thousands deep are hostile: read without a crash, the nesting cut off.
+        Deck d;
+        const QStringList halves = group(QStringLiteral("|")).split(QLatin1Char('|'));
+        const QString nested = halves.at(0).repeated(5000) + textBox(QStringLiteral("deep")) + halves.at(1).repeated(5000);
+        d.addSlide(QStringLiteral("slide1.xml"), tree(QStringLiteral("sld"), textBox(QStringLiteral("top")) + nested));
+        BatchContext ctx;
+        run(d.zip(), res, ctx);
+        QCOMPARE(res, sep() + QStringLiteral("top"));
+        QVERIFY(!ctx.ExtractionFailed);
+    }
+    {
         BatchContext ctx;
         run(QByteArray(), res, ctx);
         QCOMPARE(ctx.PendingErrorText, QStringLiteral("Cannot open PowerPoint document!"));
