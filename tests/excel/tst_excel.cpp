@@ -410,6 +410,14 @@ void TestExcel::cellText()
     QString out;
     QVERIFY2(xlsx::ReadSheetCellText(worksheet(sheet), sst, st, includeHidden, out, &error), qPrintable(error));
     QCOMPARE(out, text);
+    // The same part with a byte-order mark, and in UTF-16.
+    QVERIFY(xlsx::ReadSheetCellText("\xEF\xBB\xBF" + worksheet(sheet), sst, st, includeHidden, out, &error));
+    QCOMPARE(out, text);
+    const QString utf16 = QString::fromUtf8(worksheet(sheet));
+    QByteArray wide("\xFF\xFE");
+    wide.append(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    QVERIFY(xlsx::ReadSheetCellText(wide, sst, st, includeHidden, out, &error));
+    QCOMPARE(out, text);
 }
 
 void TestExcel::tabFolding()

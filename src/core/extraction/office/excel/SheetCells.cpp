@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -99,8 +100,14 @@ double isoToSerial(const QString& iso, bool date1904, bool* ok)
 
 // Feeds a part to a handler with start(FastXml&), end(name) and text(text) members.
 template <typename Handler>
-bool scan(const QByteArray& xml, Handler& h, QString* error)
+bool scan(const QByteArray& part, Handler& h, QString* error)
 {
+    // Parts are UTF-8, but a byte-order mark, or UTF-16 with one, is allowed too.
+    QByteArray xml = part;
+    if (xml.startsWith("\xEF\xBB\xBF"))
+        xml.remove(0, 3);
+    else if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF"))
+        xml = QStringDecoder(QStringDecoder::Utf16).decode(xml).operator QString().toUtf8();
     FastXml x(xml.constData(), size_t(xml.size()));
     for (;;) {
         switch (x.next()) {
