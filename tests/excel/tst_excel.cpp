@@ -238,6 +238,7 @@ QByteArray fullBook()
     b.addWorksheet(QStringLiteral("Secret"),
                    worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>secret</t></is></c></row></sheetData>")),
                    {}, QStringLiteral("hidden"));
+    b.addWorksheet(QStringLiteral("Empty"), worksheet(QStringLiteral("<sheetData/>")));
     return b.zip();
 }
 
@@ -444,7 +445,7 @@ void TestExcel::walk_data()
     QTest::newRow("sheet titles") << QStringList() << QStringList{QStringLiteral("BoxExcelIncludeSheetTitles")}
                                   << (QStringList{cells, QStringLiteral("Data")} + comments + shapes + charts
                                       + QStringList{QStringLiteral("Graph")} + graph
-                                      + QStringList{secret, QStringLiteral("Secret")});
+                                      + QStringList{secret, QStringLiteral("Secret"), QStringLiteral("Empty")});
     QTest::newRow("no plain text") << QStringList{QStringLiteral("BoxExcelIncludePlainText")} << QStringList()
                                    << (comments + shapes + charts + graph);
     QTest::newRow("no hidden cells") << QStringList{QStringLiteral("BoxExcelIncludeHiddenCells")} << QStringList()
