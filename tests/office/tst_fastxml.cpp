@@ -58,6 +58,7 @@ void TestFastXml::tokens_data()
         << QStringLiteral("<a r=<&\">\"x < y AB\u20AC\"</a>");
     QTest::newRow("comments, instructions, character data")
         << QByteArray("<a><!-- <b> --><?pi x?><![CDATA[<raw&>]]></a>") << QStringLiteral("<a>\"<raw&>\"</a>");
+    QTest::newRow("line ends") << QByteArray("<a>1\r\n2\r3&#13;</a>") << QStringLiteral("<a>\"1\n2\n3\r\"</a>");
     QTest::newRow("utf-8 text kept") << QByteArray("<a>\xC3\xA9t\xC3\xA9</a>") << QStringLiteral("<a>\"\u00E9t\u00E9\"</a>");
     QTest::newRow("truncated") << QByteArray("<a><b>text") << QStringLiteral("<a><b>\"text\"ERROR");
     QTest::newRow("truncated in a tag") << QByteArray("<a><b r=\"1") << QStringLiteral("<a>ERROR");

@@ -48,6 +48,21 @@ const char* find(const char* from, const char* end, const char* what)
     return nullptr;
 }
 
+// Literal text with the line ends of XML: CR LF and a lone CR read as LF.
+void appendLiteral(std::string& out, std::string_view raw)
+{
+    if (raw.find('\r') == std::string_view::npos) {
+        out.append(raw);
+        return;
+    }
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\r')
+            out += raw[i];
+        else if (i + 1 >= raw.size() || raw[i + 1] != '\n')
+            out += '\n';
+    }
+}
+
 } // namespace
 
 FastXml::Token FastXml::fail(const char* what)
@@ -64,7 +79,7 @@ bool FastXml::decode(std::string_view raw, std::string& out)
     size_t at = 0;
     while (at < raw.size()) {
         const size_t amp = raw.find('&', at);
-        out.append(raw.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        appendLiteral(out, raw.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
         if (amp == std::string_view::npos)
             break;
         const size_t semi = raw.find(';', amp);
