@@ -41,6 +41,24 @@ inline QByteArray zipParts(const Parts& parts)
     return out;
 }
 
+// Rewrites the uncompressed size that a package states for one part (local header and central
+// directory), as a zip bomb or a damaged package would.
+inline QByteArray withStatedSize(QByteArray zip, const QByteArray& partName, quint32 size)
+{
+    auto put32 = [&](qsizetype at) {
+        for (int k = 0; k < 4; ++k)
+            zip[at + k] = char((size >> (8 * k)) & 0xFF);
+    };
+    auto get16 = [&](qsizetype at) { return int(uchar(zip[at])) | int(uchar(zip[at + 1])) << 8; };
+    for (qsizetype i = zip.indexOf("PK\x03\x04"); i >= 0; i = zip.indexOf("PK\x03\x04", i + 4))
+        if (zip.mid(i + 30, get16(i + 26)) == partName)
+            put32(i + 22);
+    for (qsizetype i = zip.indexOf("PK\x01\x02"); i >= 0; i = zip.indexOf("PK\x01\x02", i + 4))
+        if (zip.mid(i + 46, get16(i + 28)) == partName)
+            put32(i + 24);
+    return zip;
+}
+
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

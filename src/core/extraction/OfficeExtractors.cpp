@@ -1,11 +1,22 @@
 #include "OfficeExtractors.h"
 
 #include "office/word/WordExtractor.h"
+#include "office/excel/ExcelExtractor.h"
+#include "office/powerpoint/PowerPointExtractor.h"
 
 namespace tw {
 
 IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt)
 {
+    // The readers keep no state of their own: one instance serves every file.
+    static ExcelExtractor excel;
+    static PowerPointExtractor powerPoint;
+    const auto isOneOf = [&](std::initializer_list<const char*> exts) {
+        for (const char* e : exts)
+            if (upperExt == QLatin1String(e))
+                return true;
+        return false;
+    };
     switch (family) {
     case OfficeFamily::Word:
         if (word::WordExtractor::handles(upperExt)) {
@@ -14,12 +25,13 @@ IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperEx
         }
         break;
     case OfficeFamily::Excel:
+        return isOneOf({".XLSX", ".XLSM", ".XLTX", ".XLTM"}) ? &excel : nullptr;
+    case OfficeFamily::PowerPoint:
+        return isOneOf({".PPTX", ".PPTM", ".PPSX", ".PPSM", ".POTX", ".POTM"}) ? &powerPoint : nullptr;
     case OfficeFamily::Publisher:
     case OfficeFamily::OpenOffice:
-    case OfficeFamily::PowerPoint:
         break;
     }
-    Q_UNUSED(upperExt);
     return nullptr;
 }
 
