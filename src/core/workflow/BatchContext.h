@@ -28,6 +28,9 @@ struct BatchContext {
     CustomBlockSettings customBlocks;      // what they are, while switched on
     FileFormatDecision LastFileFormatResult;
     QString PendingErrorText;
+    // Why the last silent extraction failure happened: the desktop shows nothing for these,
+    // a terminal face may print it.
+    QString ExtractionFailureReason;
     TOfficeCounts OfficeCounts;
 
     // Export of extracted text: each file's final text is appended to ExportedText instead of
@@ -49,6 +52,8 @@ struct BatchContext {
 
     // The error convention of extraction: silent while serving automation.
     void reportError(const QString& pendingText, const QString& details = QString());
+    // A failure that is never shown: ExtractionFailed is set, also while serving automation.
+    void failSilently(const QString& reason);
 };
 
 } // namespace tw

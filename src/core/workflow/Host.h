@@ -28,6 +28,8 @@ public:
     virtual void DoProgress(const QString& message, qint64 position, qint64 maximum) { }
     // Progress inside the current file (FileProgressText gives the line to show).
     virtual void DoFileProgress(qint64 position, qint64 maximum) { }
+    // Where the progress bar stands now (a reader moving it per page starts from here).
+    virtual qint64 ProgressPosition() const { return 0; }
     // Lets pending events run (a click on Cancel arrives here).
     virtual void DoProcessMessages() { }
     // false: a batch starts, every command that could start another one is disabled; true: ends.
