@@ -370,8 +370,7 @@ int CountCommand::run(const QStringList& args)
             // The text could not be read: do not report zero counts as if they were the file's.
             session.ListRecords.removeLast();
             if (host.errorCount == errorsBefore)
-                host.ReportError(QStringLiteral("cannot read the text of this file"),
-                                 session.ctx.ExtractionFailureReason);
+                host.ReportError(QStringLiteral("cannot read the text of this file"), r.failureReason);
             ++failures;
         }
         if (bar)

@@ -1,7 +1,10 @@
 // Files read on several threads give what they give one after another: rows, merged word and
-// sentence lists, the host's messages in list order; a cancel keeps the rows taken so far.
+// sentence lists, the counts Word documents store, the unknown-format
+// questions and answers, the host's messages in list order; a cancel keeps the rows taken so far.
 #include "RecordingHost.h"
 #include "extraction/TextFile.h"
+#include "extraction/pdfmaker.h"
+#include "word/DocxBuilder.h"
 #include "workflow/ParallelBatch.h"
 
 #include <QDir>
@@ -27,6 +30,20 @@ public:
         RecordingHost::Notice(kind, text);
     }
     void StatisticsChanged() override { events << QStringLiteral("statistics"); }
+    // Answers in turn: this file as HTML, skip it, no answer, all files as text.
+    FileFormatDecision AskFileFormat(const QString& fileName) override
+    {
+        static const FileFormatDecision answers[] = {{FileFormatAnswer::ForThisFile, FileFormatChoice::Html},
+                                                     {FileFormatAnswer::SkipFile, FileFormatChoice::NormalText},
+                                                     {FileFormatAnswer::None, FileFormatChoice::NormalText},
+                                                     {FileFormatAnswer::ForAllFiles, FileFormatChoice::NormalText}};
+        const FileFormatDecision d = answers[qMin(m_asked++, 3)];
+        events << QStringLiteral("ask %1 %2").arg(fileName).arg(int(d.answer));
+        return d;
+    }
+
+private:
+    int m_asked = 0;
 };
 
 struct Run {
@@ -80,26 +97,55 @@ void TestParallelBatch::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     // Texts that share words and sentences in different cases, so the merged lists depend on
-    // the order files are merged in; some paths are missing (an error each, in its turn).
+    // the order files are merged in; text, Word, PDF and unknown formats, missing and damaged
+    // files.
     const QStringList vocabulary = {"Alpha", "beta", "GAMMA", "delta", "alpha", "Beta", "epsilon", "zeta", "eta",
                                     "theta", "iota", "kappa", "42", "7up"};
     QRandomGenerator rng(20240611);
     const QDir d(m_dir.path());
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
     for (int f = 0; f < 60; ++f) {
-        const QString path = d.filePath(QStringLiteral("f%1.txt").arg(f, 3, 10, QLatin1Char('0')));
+        const QString base = d.filePath(QStringLiteral("f%1").arg(f, 3, 10, QLatin1Char('0')));
+        QStringList sentences;
+        const int count = 1 + int(rng.bounded(40)) * (f % 7 == 0 ? 50 : 1);
+        for (int s = 0; s < count; ++s) {
+            QString sentence;
+            for (int w = int(rng.bounded(6)); w >= 0; --w)
+                sentence += vocabulary.at(int(rng.bounded(vocabulary.size()))) + QLatin1Char(' ');
+            sentences << sentence + (s % 3 ? QStringLiteral(".") : QStringLiteral("!"));
+        }
+        QString path = base + QStringLiteral(".txt");
         if (f % 13 == 5) {
-            m_files << path + QStringLiteral(".missing");
-            continue;
+            path = base + QStringLiteral(".missing.txt");  // never written
+        } else if (f % 17 == 3) {
+            QVERIFY(write(path = base + QStringLiteral(".docx"), "not a package"));  // an error message
+        } else if (f % 6 == 2) {
+            // Word's own counts, different in every document, carried to the files after it.
+            const QString stored = QStringLiteral("<Pages>%1</Pages><Words>%2</Words><Characters>%3</Characters>"
+                                                  "<CharactersWithSpaces>%4</CharactersWithSpaces><Lines>%5</Lines>"
+                                                  "<Paragraphs>%6</Paragraphs>")
+                                       .arg(f)
+                                       .arg(1000 + f)
+                                       .arg(5000 + f)
+                                       .arg(6000 + f)
+                                       .arg(100 + f)
+                                       .arg(10 + f);
+            QVERIFY(write(path = base + QStringLiteral(".docx"),
+                          tw::test::DocxBuilder(tw::test::paras(sentences)).app(stored).zip()));
+        } else if (f % 9 == 4) {
+            QVERIFY(write(path = base + QStringLiteral(".qqq"), sentences.join(QLatin1Char(' ')).toUtf8()));
+        } else if (f % 10 == 7) {
+            PdfMaker pdf;
+            pdf.pages << sentences.mid(0, 40) << QStringList();
+            if (f == 27)
+                pdf.pages = {QStringList()};  // no text at all: a warning
+            QVERIFY(write(path = base + QStringLiteral(".pdf"), pdf.build()));
+        } else {
+            QVERIFY(SaveWideStringToFile(sentences.join(f % 2 ? QStringLiteral("\r\n") : QStringLiteral(" ")), path));
         }
-        QString text;
-        const int sentences = 1 + int(rng.bounded(40)) * (f % 7 == 0 ? 50 : 1);
-        for (int s = 0; s < sentences; ++s) {
-            const int words = 1 + int(rng.bounded(6));
-            for (int w = 0; w < words; ++w)
-                text += vocabulary.at(int(rng.bounded(vocabulary.size()))) + QLatin1Char(' ');
-            text += s % 3 ? QStringLiteral(". ") : QStringLiteral("!\r\n");
-        }
-        QVERIFY(SaveWideStringToFile(text, path));
         m_files << path;
     }
 }
@@ -114,11 +160,12 @@ Run TestParallelBatch::run(int jobs, const QStringList& options, int cancelAfter
     Run r;
     ParallelBatch batch(s, jobs);
     batch.fileDone = [&](const BatchFileReport& f) {
-        r.reports << QStringLiteral("%1 %2 %3 %4")
+        r.reports << QStringLiteral("%1 %2 %3 %4 %5")
                          .arg(f.index)
                          .arg(f.path.section(QLatin1Char('/'), -1))
                          .arg(int(f.outcome))
-                         .arg(f.extractionFailed);
+                         .arg(f.extractionFailed)
+                         .arg(f.failureReason);
         if (f.index == cancelAfter)
             s.RequestCancel();
     };
@@ -126,7 +173,8 @@ Run TestParallelBatch::run(int jobs, const QStringList& options, int cancelAfter
     r.rows = s.ListRecords;
     r.words = records(s.GlobalStatistics.StatWords());
     r.sentences = records(s.GlobalStatistics.StatSentences());
-    r.events.events = host.only({"file ", "row ", "error ", "notice ", "statistics", "totals ", "lock", "unlock"});
+    r.events.events =
+        host.only({"file ", "row ", "error ", "notice ", "statistics", "totals ", "lock", "unlock", "ask "});
     r.extractionFailed = s.ctx.ExtractionFailed;
     return r;
 }
@@ -149,7 +197,7 @@ void TestParallelBatch::sameAsOneAfterAnother()
     QFETCH(QStringList, options);
     const Run one = run(1, options);
     const Run many = run(jobs, options);
-    QVERIFY(one.rows.size() >= 55);
+    QVERIFY(one.rows.size() >= 50);
     QCOMPARE(many.rows.size(), one.rows.size());
     for (int i = 0; i < one.rows.size(); ++i) {
         QCOMPARE(many.rows.at(i).Values, one.rows.at(i).Values);
@@ -161,6 +209,21 @@ void TestParallelBatch::sameAsOneAfterAnother()
         QVERIFY(one.words.size() >= 10);
     QCOMPARE(many.events.events, one.events.events);
     QCOMPARE(one.events.only({"file "}).size(), 60);
+    // What the comparison rests on: questions asked until the answer for all files, messages,
+    // and each Word document's own counts.
+    QCOMPARE(one.events.only({"ask "}),
+             QStringList({"ask f004.qqq 1", "ask f013.qqq 3", "ask f022.qqq 0", "ask f040.qqq 2"}));
+    QVERIFY(one.events.only({"error "}).size() >= 2);
+    QVERIFY(one.events.only({"notice "}).size() >= 1);
+    const auto row = [&one](const char* name) {
+        for (const TListRecord& r : one.rows)
+            if (r.Values[ColFileName] == QLatin1String(name))
+                return r;
+        return TListRecord();
+    };
+    QCOMPARE(row("f008.docx").Values[ColMSWords], QStringLiteral("1008"));
+    QCOMPARE(row("f008.docx").Values[ColMSPages], QStringLiteral("8"));
+    QCOMPARE(row("f026.docx").Values[ColMSWords], QStringLiteral("1026"));
     QCOMPARE(many.reports, one.reports);
     QCOMPARE(many.extractionFailed, one.extractionFailed);
     QVERIFY(one.extractionFailed);
@@ -183,7 +246,10 @@ void TestParallelBatch::cancelKeepsTheRowsTaken()
     const Run r = run(jobs, {}, 9);
     QVERIFY(r.result.cancelled);
     QCOMPARE(r.reports.size(), 10);
-    QCOMPARE(r.rows.size(), full.result.added < 60 ? 9 : 10);  // files 0..9; 5 is missing
+    int added = 0;  // rows of files 0..9 when nothing is cancelled
+    for (int i = 0; i < 10; ++i)
+        added += full.reports.at(i).section(QLatin1Char(' '), 2, 2) == QString::number(int(ProcessOutcome::Added));
+    QCOMPARE(r.rows.size(), added);
     for (int i = 0; i < r.rows.size(); ++i)
         QCOMPARE(r.rows.at(i).Values, full.rows.at(i).Values);
     QVERIFY(r.events.events.endsWith(QStringLiteral("unlock")));

@@ -60,6 +60,7 @@ struct Job {
     TWordStats stats;
     bool counted = false;
     bool extractionFailed = false;
+    QString failureReason;
     QString pendingErrorText;
     bool officeCountsSet = false;
     TOfficeCounts officeCounts;
@@ -195,6 +196,7 @@ void Runner::work()
 
         c.ExtractionFailed = false;
         c.PendingErrorText.clear();
+        c.ExtractionFailureReason.clear();
         c.closeServersHook = nullptr;
         c.OfficeCounts = unsetOfficeCounts();
         WorkerHost host(m_shared, job, m_leftAlt);
@@ -225,6 +227,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
         job.sentences.clear();
     }
     job.extractionFailed = c.ExtractionFailed;
+    job.failureReason = c.ExtractionFailureReason;
     job.pendingErrorText = c.PendingErrorText;
     job.officeCountsSet = !isUnset(c.OfficeCounts);
     job.officeCounts = c.OfficeCounts;
@@ -311,6 +314,7 @@ void Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     if (job->officeCountsSet)
         m_officeCounts = job->officeCounts;
     m_base.ExtractionFailed = m_base.ExtractionFailed || job->extractionFailed;
+    m_base.ExtractionFailureReason = job->failureReason;
     if (!job->pendingErrorText.isEmpty())
         m_base.PendingErrorText = job->pendingErrorText;
 
@@ -319,6 +323,7 @@ void Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     report.path = job->path;
     report.outcome = job->outcome;
     report.extractionFailed = job->extractionFailed;
+    report.failureReason = job->failureReason;
     report.error = job->error;
     if (job->outcome == ProcessOutcome::Added) {
         if (job->counted)
@@ -446,6 +451,7 @@ BatchResult ParallelBatch::runSequential(const QStringList& files)
             if (report.outcome == ProcessOutcome::Failed)
                 report.error = s.lastError;
             report.extractionFailed = s.ctx.ExtractionFailed;
+            report.failureReason = s.ctx.ExtractionFailureReason;
             s.ctx.ExtractionFailed = failedBefore || report.extractionFailed;
             ++result.processed;
             result.added += s.List.size() - rowsBefore;

@@ -23,6 +23,7 @@ struct BatchFileReport {
     QString path;
     ProcessOutcome outcome = ProcessOutcome::Added;
     bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
+    QString failureReason;          // ctx.ExtractionFailureReason of this file
     QString error;                  // Failed: why
 };
 
