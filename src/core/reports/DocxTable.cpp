@@ -3,6 +3,7 @@
 #include "DocxTagReplacer.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <string>
@@ -92,10 +93,78 @@ private:
 
 std::string num(qint64 v) { return std::to_string(v); }
 
+constexpr int kCellMargin = 85;  // left and right, twips
+
+// Twips a column needs so that its longest word is not broken (an estimate: an average
+// character is about 0.6 of the font size wide, bold a little more), at most 40 % of the table.
+QVector<double> minimumWidths(const ReportTable& table, int textWidth, int halfPoints)
+{
+    const double charWidth = halfPoints / 2.0 * 20 * 0.6;
+    QVector<double> minimum(table.columnCount(), 0);
+    for (const ReportTableRow& row : table.rows)
+        for (const ReportTableCell& cell : row.cells) {
+            if (cell.span != 1 || cell.column >= minimum.size())
+                continue;
+            for (const ReportTableSegment& seg : cell.segments) {
+                const bool bold = seg.bold || row.kind == ReportTableRow::Kind::Header;
+                for (const QString& word : seg.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    const double need = word.size() * charWidth * (bold ? 1.1 : 1.0) + 2 * kCellMargin + 40;
+                    minimum[cell.column] = qMax(minimum[cell.column], qMin(need, textWidth * 0.4));
+                }
+            }
+        }
+    return minimum;
+}
+
+// Column widths in proportion to the report's, widened where a word would not fit (the
+// other columns give way), rounded so that they add up to the text width exactly.
+QVector<int> columnWidths(const ReportTable& table, int textWidth, int halfPoints)
+{
+    const int n = table.columnCount();
+    const QVector<double> minimum = minimumWidths(table, textWidth, halfPoints);
+    double minSum = 0;
+    for (double m : minimum)
+        minSum += m;
+    QVector<double> width(n, 0);
+    if (minSum >= textWidth) {
+        for (int i = 0; i < n; ++i)
+            width[i] = minSum > 0 ? textWidth * minimum[i] / minSum : double(textWidth) / n;
+    } else {
+        QVector<bool> atMinimum(n, false);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double free = textWidth, weights = 0;
+            for (int i = 0; i < n; ++i) {
+                if (atMinimum[i])
+                    free -= minimum[i];
+                else
+                    weights += table.columnWeights[i];
+            }
+            for (int i = 0; i < n; ++i) {
+                width[i] = atMinimum[i] ? minimum[i] : (weights > 0 ? free * table.columnWeights[i] / weights : 0);
+                if (!atMinimum[i] && width[i] < minimum[i]) {
+                    atMinimum[i] = true;
+                    changed = true;
+                }
+            }
+        }
+    }
+    QVector<int> widths;
+    double acc = 0;
+    int given = 0;
+    for (double v : width) {
+        acc += v;
+        const int edge = int(std::lround(acc));
+        widths.push_back(edge - given);
+        given = edge;
+    }
+    return widths;
+}
+
 } // namespace
 
 pugi::xml_node InsertDocxTable(pugi::xml_node parent, pugi::xml_node after, const ReportTable& table,
-                               pugi::xml_node runProperties, int textWidth, const WordNames& w)
+                               pugi::xml_node runProperties, int textWidth, int fontHalfPoints, const WordNames& w)
 {
     TableWriter tw(w, runProperties);
     pugi::xml_node tbl = parent.insert_child_after(w("tbl").c_str(), after);
@@ -106,25 +175,14 @@ pugi::xml_node InsertDocxTable(pugi::xml_node parent, pugi::xml_node after, cons
         tw.element(borders, side, {{"val", "single"}, {"sz", "4"}, {"space", "0"}, {"color", "808080"}});
     tw.element(tblPr, "tblLayout", {{"type", "fixed"}});
     pugi::xml_node margins = tw.add(tblPr, "tblCellMar");
-    for (const auto& [side, width] : {std::pair<const char*, const char*>{"top", "29"}, {"left", "85"},
-                                      {"bottom", "29"}, {"right", "85"}})
-        tw.element(margins, side, {{"w", width}, {"type", "dxa"}});
+    for (const auto& [side, width] : {std::pair<const char*, int>{"top", 29}, {"left", kCellMargin},
+                                      {"bottom", 29}, {"right", kCellMargin}})
+        tw.element(margins, side, {{"w", num(width)}, {"type", "dxa"}});
 
-    // Column widths in proportion to the report's, rounded so that they add up exactly.
-    double sum = 0;
-    for (double weight : table.columnWeights)
-        sum += weight;
-    QVector<int> widths;
+    const QVector<int> widths = columnWidths(table, textWidth, w.child(runProperties, "sz").attribute(w("val").c_str()).as_int(fontHalfPoints));
     pugi::xml_node grid = tw.add(tbl, "tblGrid");
-    double acc = 0;
-    int given = 0;
-    for (double weight : table.columnWeights) {
-        acc += weight;
-        const int edge = int(std::lround(textWidth * acc / sum));
-        widths.push_back(edge - given);
-        given = edge;
-        tw.element(grid, "gridCol", {{"w", num(widths.last())}});
-    }
+    for (int width : widths)
+        tw.element(grid, "gridCol", {{"w", num(width)}});
 
     for (const ReportTableRow& row : table.rows) {
         pugi::xml_node tr = tw.add(tbl, "tr");

@@ -11,8 +11,9 @@ namespace tw {
 
 // Inserts the table after node `after` in parent (a body, cell or content control).
 // runProperties (a w:rPr, may be empty) is the formatting of the cell text; textWidth is
-// the width of the text column in twentieths of a point.
+// the width of the text column in twentieths of a point; fontHalfPoints the document's
+// font size where runProperties gives none (columns are made wide enough for their words).
 pugi::xml_node InsertDocxTable(pugi::xml_node parent, pugi::xml_node after, const ReportTable& table,
-                               pugi::xml_node runProperties, int textWidth, const WordNames& w);
+                               pugi::xml_node runProperties, int textWidth, int fontHalfPoints, const WordNames& w);
 
 } // namespace tw

@@ -155,6 +155,24 @@ void stampCoreProperties(const WordPackage& wp, PackageEdits& edits)
     edits.replaced.insert(core.target.toLower(), saveXml(doc));
 }
 
+// The size of text without a size of its own: the default paragraph style's, else the
+// document defaults'; without styles word processors differ (10 or 12 points).
+int defaultFontHalfPoints(const WordPackage& wp)
+{
+    const OoxmlPackage::Relationship rel = wp.package.relationshipOfType(wp.mainPart, QStringLiteral("/styles"));
+    pugi::xml_document styles;
+    if (rel.target.isEmpty() || rel.external || !wp.package.loadXml(rel.target, styles))
+        return 24;
+    const WordNames w(styles.document_element());
+    auto sizeOf = [&](const pugi::xml_node& rPr) { return w.child(rPr, "sz").attribute(w("val").c_str()).as_int(0); };
+    for (pugi::xml_node style : styles.document_element().children(w("style").c_str()))
+        if (std::strcmp(style.attribute(w("type").c_str()).value(), "paragraph") == 0
+            && style.attribute(w("default").c_str()).as_bool() && sizeOf(w.child(style, "rPr")) > 0)
+            return sizeOf(w.child(style, "rPr"));
+    const int defaults = sizeOf(w.child(w.child(w.child(styles.document_element(), "docDefaults"), "rPrDefault"), "rPr"));
+    return defaults > 0 ? defaults : 20;
+}
+
 bool isOoxmlName(const QString& file)
 {
     const QString suffix = QFileInfo(file).suffix().toLower();
@@ -235,7 +253,7 @@ QString InvoicePdfFile(const QString& invoiceFile)
 }
 
 bool FillInvoiceDocument(QByteArray& documentXml, const ReportSettings& rs, const TTotals& totals,
-                         const ReportTable& table, QString* error)
+                         const ReportTable& table, int fontHalfPoints, QString* error)
 {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(documentXml.constData(), size_t(documentXml.size()),
@@ -260,7 +278,7 @@ bool FillInvoiceDocument(QByteArray& documentXml, const ReportSettings& rs, cons
             const pugi::xml_node tcW = w.child(w.child(parent, "tcPr"), "tcW");
             if (w.is(parent, "tc") && std::strcmp(tcW.attribute(w("type").c_str()).value(), "dxa") == 0)
                 width = qMax(1440, tcW.attribute(w("w").c_str()).as_int(0) - 216);
-            InsertDocxTable(parent, after, table, rPr, width, w);
+            InsertDocxTable(parent, after, table, rPr, width, fontHalfPoints, w);
         });
     }
     documentXml = saveXml(doc);
@@ -325,7 +343,7 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     if (!wp.package.readPart(wp.mainPart, document, &error))
         return failed(kErrorGeneratingInvoice, error);
     const ReportTable table = MakeReportTable(request.reportTemplate, input.lines, input.totals, rs);
-    if (!FillInvoiceDocument(document, rs, input.totals, table, &error))
+    if (!FillInvoiceDocument(document, rs, input.totals, table, defaultFontHalfPoints(wp), &error))
         return failed(kErrorGeneratingInvoice, error);
     edits.replaced.insert(wp.mainPart, document);
     makeDocument(wp, edits, &error);

@@ -74,10 +74,11 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
                           const InvoiceRequest& request, IHost* host = nullptr);
 
 // Fills a WordprocessingML main document part (XML bytes) in place: the invoice tags in
-// their order, then every <%files_data%> replaced by a table of the report. False with a
+// their order, then every <%files_data%> replaced by a table of the report. fontHalfPoints
+// is the document's default font size (for the table's column widths). False with a
 // reason when the part is not a readable WordprocessingML document.
 struct ReportTable;
 bool FillInvoiceDocument(QByteArray& documentXml, const ReportSettings& rs, const TTotals& totals,
-                         const ReportTable& table, QString* error = nullptr);
+                         const ReportTable& table, int fontHalfPoints = 20, QString* error = nullptr);
 
 } // namespace tw

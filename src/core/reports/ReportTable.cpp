@@ -150,6 +150,13 @@ public:
         endLine();
         while (!m_segments.isEmpty() && m_segments.last().text == QLatin1String("\n"))
             m_segments.removeLast();
+        // A cell of no-break spaces only (the usual "&nbsp;" of an empty HTML cell) is empty.
+        bool blank = true;
+        for (const ReportTableSegment& seg : m_segments)
+            for (const QChar c : seg.text)
+                blank = blank && (c == QChar(0xA0) || c.isSpace());
+        if (blank)
+            m_segments.clear();
     }
 
     QVector<ReportTableSegment> segments() const { return m_segments; }
@@ -427,9 +434,8 @@ QString FillReportTableHtml(const QString& templateText, const QVector<ReportLin
 {
     // The same pair of markers FillReportTemplate looks for; the comments go just outside it.
     QString text = templateText;
-    const qsizetype start = text.indexOf(kDocumentLinesStart);
-    const qsizetype end = start < 0 ? -1 : text.indexOf(kDocumentLinesEnd, start + kDocumentLinesStart.size());
-    if (end >= 0) {
+    qsizetype start = -1, end = -1;
+    if (FindDocumentLinesBlock(text, start, end)) {
         text.insert(end + kDocumentLinesEnd.size(), QStringLiteral("<!--") + kLinesEndComment + QStringLiteral("-->"));
         text.insert(start, QStringLiteral("<!--") + kLinesStartComment + QStringLiteral("-->"));
     }
