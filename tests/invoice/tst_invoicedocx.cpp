@@ -308,9 +308,16 @@ void TestInvoiceDocx::filesDataInTableCell()
     QStringList kids;
     for (pugi::xml_node k : cell.children())
         kids << QString::fromUtf8(k.name());
-    // A cell ends with a paragraph; the nested table takes the cell's width less its margins.
+    // A cell ends with a paragraph; the nested table fills the cell, its columns made for
+    // the cell's width less its margins.
     QCOMPARE(kids, (QStringList{"w:tcPr", "w:tbl", "w:p"}));
-    QCOMPARE(cell.child("w:tbl").child("w:tblPr").child("w:tblW").attribute("w:w").as_int(), 5000 - 216);
+    const pugi::xml_node tblW = cell.child("w:tbl").child("w:tblPr").child("w:tblW");
+    QCOMPARE(QString::fromUtf8(tblW.attribute("w:type").value()), QStringLiteral("pct"));
+    QCOMPARE(tblW.attribute("w:w").as_int(), 5000);
+    int grid = 0;
+    for (pugi::xml_node g : cell.child("w:tbl").child("w:tblGrid").children("w:gridCol"))
+        grid += g.attribute("w:w").as_int();
+    QCOMPARE(grid, 5000 - 216);
 }
 
 void TestInvoiceDocx::filesDataTableContent()

@@ -284,6 +284,7 @@ void TestInvoiceFile::failures_data()
     QTest::newRow("damaged .docx") << "bad.docx" << QByteArray("PK\3\4 damaged") << "o1.docx" << "package";
     QTest::newRow("not a word document") << "sheet.docx" << QByteArray("xlsx") << "o2.docx" << "not a Word document";
     QTest::newRow("output under a file") << "" << QByteArray() << "plain-file/o3.docx" << "plain-file";
+    QTest::newRow("output over its own template") << "" << QByteArray() << "good.dotx" << "its own template";
 }
 
 void TestInvoiceFile::failures()
@@ -304,11 +305,15 @@ void TestInvoiceFile::failures()
         templ = m_work.filePath(templateName);
         writeBytes(templ, templateBytes);
     }
-    const InvoiceResult r = make(templ, m_work.filePath(out));
+    const QByteArray templateBefore = fileBytes(templ);
+    const bool overTemplate = m_work.filePath(out) == templ;
+    AnsweringHost yes(true);  // even a Yes to replacing does not give the template away
+    const InvoiceResult r = make(templ, m_work.filePath(out), &yes);
     QCOMPARE(r.status, InvoiceResult::Status::Failed);
     QCOMPARE(r.pendingText, kErrorGeneratingInvoice);
     QVERIFY2(r.details.contains(details, Qt::CaseInsensitive), qPrintable(r.details));
-    QVERIFY(!QFileInfo::exists(m_work.filePath(out)));
+    QCOMPARE(QFileInfo::exists(m_work.filePath(out)), overTemplate);
+    QCOMPARE(fileBytes(templ), templateBefore);
     QVERIFY(leftovers(m_work.path()).isEmpty());
 
     // A row that does not parse: nothing is written either.
@@ -322,6 +327,12 @@ void TestInvoiceFile::failures()
     QCOMPARE(bad.pendingText, kErrorGeneratingInvoice);
     QVERIFY(!QFileInfo::exists(request.outputFile));
     QCOMPARE(MakeInvoice({}, TStatistics(), m_rs, request).status, InvoiceResult::Status::NoRows);
+
+    // A template gone since it was chosen.
+    request.templateFile = m_work.filePath(QStringLiteral("gone.dotx"));
+    const InvoiceResult gone = MakeInvoice(m_rows, TStatistics(), m_rs, request);
+    QCOMPARE(gone.pendingText, kInvoiceTemplateMissing);
+    QVERIFY(!QFileInfo::exists(request.outputFile));
 }
 
 void TestInvoiceFile::withoutLibreOffice()

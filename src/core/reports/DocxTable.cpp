@@ -169,7 +169,11 @@ pugi::xml_node InsertDocxTable(pugi::xml_node parent, pugi::xml_node after, cons
     TableWriter tw(w, runProperties);
     pugi::xml_node tbl = parent.insert_child_after(w("tbl").c_str(), after);
     pugi::xml_node tblPr = tw.add(tbl, "tblPr");
-    tw.element(tblPr, "tblW", {{"w", num(textWidth)}, {"type", "dxa"}});
+    // In a table cell the table fills the cell, whatever width the cell ends up with.
+    if (w.is(parent, "tc"))
+        tw.element(tblPr, "tblW", {{"w", "5000"}, {"type", "pct"}});
+    else
+        tw.element(tblPr, "tblW", {{"w", num(textWidth)}, {"type", "dxa"}});
     pugi::xml_node borders = tw.add(tblPr, "tblBorders");
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         tw.element(borders, side, {{"val", "single"}, {"sz", "4"}, {"space", "0"}, {"color", "808080"}});

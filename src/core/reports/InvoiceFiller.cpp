@@ -295,7 +295,10 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     if (!CollectReportInput(rows, global, rs.pricing, input, &error))
         return failed(kErrorGeneratingInvoice, error);
 
-    // Where it goes: never over an existing file without a Yes.
+    if (!QFileInfo(request.templateFile).isFile())
+        return failed(kInvoiceTemplateMissing, QDir::toNativeSeparators(request.templateFile));
+
+    // Where it goes: never over an existing file without a Yes, never over the template.
     QString out = request.outputFile;
     if (out.isEmpty()) {
         if (!EnsureFolder(InvoicesFolder(), &error))
@@ -308,6 +311,9 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         if (file.isEmpty())
             continue;
         const QFileInfo fi(file);
+        if (fi.exists() && fi.canonicalFilePath() == QFileInfo(request.templateFile).canonicalFilePath())
+            return failed(kErrorGeneratingInvoice, QStringLiteral("The invoice would replace its own template %1")
+                                                       .arg(QDir::toNativeSeparators(request.templateFile)));
         if (fi.isDir())
             return failed(kErrorGeneratingInvoice, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file)));
         if (fi.exists() && !request.replaceExisting && !(host && host->AskYesNo(kFileExistsQuestion))) {
