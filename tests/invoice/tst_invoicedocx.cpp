@@ -262,8 +262,9 @@ void TestInvoiceDocx::filesDataPlacement_data()
     QTest::newRow("twice in one paragraph")
         << "<w:p><w:r><w:t xml:space=\"preserve\">A &lt;%files_data%&gt; B &lt;%files_data%&gt; C</w:t></w:r></w:p>"
         << QStringList{"p:A ", table, "p: B ", table, "p: C"};
+    // Two tables keep a paragraph between them, or they would become one.
     QTest::newRow("twice, each alone") << "<w:p>" + tag + "</w:p><w:p>" + tag + "</w:p><w:p><w:r><w:t>x</w:t></w:r></w:p>"
-                                       << QStringList{table, table, "p:x"};
+                                       << QStringList{table, "p:", table, "p:x"};
     // The paragraph that ends a section keeps the section's end after the table.
     QTest::newRow("in the paragraph that ends a section")
         << "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr>" + tag

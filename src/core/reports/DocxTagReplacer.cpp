@@ -44,7 +44,7 @@ void SetWordText(pugi::xml_node t, const QString& text)
         t.append_attribute("xml:space") = "preserve";
 }
 
-DocxTagReplacer::DocxTagReplacer(pugi::xml_node root) : m_root(root), m_body(), m_names(root)
+DocxTagReplacer::DocxTagReplacer(pugi::xml_node root) : m_names(root)
 {
     m_body = m_names.child(root, "body");
     if (!m_body)
@@ -300,7 +300,8 @@ int DocxTagReplacer::replaceWithBlocks(const QString& tag, const BlockInserter& 
             ++count;
         }
         // Paragraph parts without content go, except one that a table must be followed by
-        // (the last block of a cell or of the body) or that ends a section.
+        // (the last block of a cell or of the body), one between two tables (which word
+        // processors would otherwise join into one) and one that ends a section.
         for (pugi::xml_node part : parts) {
             if (hasContent(part))
                 continue;
@@ -315,7 +316,7 @@ int DocxTagReplacer::replaceWithBlocks(const QString& tag, const BlockInserter& 
                 preceding = preceding.previous_sibling();
             const bool afterTable = preceding && m_names.is(preceding, "tbl");
             const bool closesContainer = !following || m_names.is(following, "sectPr");
-            if (afterTable && closesContainer)
+            if (afterTable && (closesContainer || m_names.is(following, "tbl")))
                 continue;
             part.parent().remove_child(part);
         }

@@ -58,7 +58,6 @@ private:
     bool hasContent(pugi::xml_node p) const;
     bool isProperty(pugi::xml_node n) const;
 
-    pugi::xml_node m_root;
     pugi::xml_node m_body;
     WordNames m_names;
     std::vector<pugi::xml_node> m_paragraphs;  // main-text paragraphs, in document order
