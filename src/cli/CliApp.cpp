@@ -13,7 +13,7 @@ void printUsage(QTextStream& s)
     s << "Usage: tallywise-cli <command> [options] ...\n"
          "\n"
          "Commands:\n"
-         "  count FILE...   count the text of documents and price it\n"
+         "  count FILE...   count the text of documents (and folders) and price it\n"
          "  templates ...   list, show, create, rename and delete report templates\n"
          "\n"
          "Run 'tallywise-cli <command> --help' for the options of a command.\n";

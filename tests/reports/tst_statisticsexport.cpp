@@ -176,11 +176,11 @@ void TestStatisticsExport::clipboardAndFiles()
 
 void TestStatisticsExport::displayedNumbers()
 {
-    QCOMPARE(DisplayedNumberText(0.08), QStringLiteral("0.08"));
-    QCOMPARE(DisplayedNumberText(0.5), QStringLiteral("0.50"));
-    QCOMPARE(DisplayedNumberText(20), QStringLiteral("20.00"));
-    QCOMPARE(DisplayedNumberText(12.125), QStringLiteral("12.125"));
-    QCOMPARE(DisplayedNumberText(0.12346), QStringLiteral("0.1235"));
+    QCOMPARE(FormatEditValue(0.08), QStringLiteral("0.08"));
+    QCOMPARE(FormatEditValue(0.5), QStringLiteral("0.50"));
+    QCOMPARE(FormatEditValue(20), QStringLiteral("20.00"));
+    QCOMPARE(FormatEditValue(12.125), QStringLiteral("12.125"));
+    QCOMPARE(FormatEditValue(0.12346), QStringLiteral("0.1235"));
     Options o;
     o.set(QStringLiteral("EditTax"), 19);
     const StatisticsFields f = StatisticsFields::from(TotalsDisplay(), o);

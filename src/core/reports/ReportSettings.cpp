@@ -27,20 +27,6 @@ QString LowerAsciiItem(const QStringList& items, int index)
     return s;
 }
 
-QString DisplayedNumberText(double v)
-{
-    const QLocale l = numberLocale();
-    QString s = l.toString(v, 'f', 4);
-    const QString sep = l.decimalPoint();
-    const qsizetype p = s.indexOf(sep);
-    if (p < 0)
-        return s;
-    const qsizetype minSize = p + sep.size() + 2;
-    while (s.size() > minSize && s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    return s;
-}
-
 QString ShortDateText(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
 
 } // namespace tw

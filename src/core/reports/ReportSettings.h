@@ -28,8 +28,6 @@ struct ReportSettings {
 // "words & numbers"); empty when no item is selected.
 QString LowerAsciiItem(const QStringList& items, int index);
 
-// A numeric edit's text with the display pattern "0.00##" (2 to 4 decimals, rounded).
-QString DisplayedNumberText(double v);
 
 // The user's short date form.
 QString ShortDateText(const QDate& d);

@@ -41,9 +41,9 @@ StatisticsFields StatisticsFields::from(const TotalsDisplay& panel, const Option
 {
     StatisticsFields f;
     f.panel = panel;
-    f.rate = DisplayedNumberText(o.value("EditRate"));
-    f.tax = DisplayedNumberText(o.value("EditTax"));
-    f.discount = DisplayedNumberText(o.value("EditDiscount"));
+    f.rate = FormatEditValue(o.value("EditRate"));
+    f.tax = FormatEditValue(o.value("EditTax"));
+    f.discount = FormatEditValue(o.value("EditDiscount"));
     return f;
 }
 
