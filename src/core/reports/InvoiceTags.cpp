@@ -62,13 +62,13 @@ QString InvoiceTagValue(const QString& tag, const ReportSettings& rs, const TTot
 {
     const QString name = tag.mid(2, tag.size() - 4);
     if (name == QLatin1String("rate"))
-        return DisplayedNumberText(rs.pricing.rate);
+        return FormatEditValue(rs.pricing.rate);
     if (name == QLatin1String("currency"))
         return rs.pricing.currency.isEmpty() ? QStringLiteral(" ") : rs.pricing.currency;
     if (name == QLatin1String("tax"))
-        return DisplayedNumberText(rs.pricing.tax);
+        return FormatEditValue(rs.pricing.tax);
     if (name == QLatin1String("discount"))
-        return DisplayedNumberText(rs.pricing.discount);
+        return FormatEditValue(rs.pricing.discount);
     // Every other tag reads exactly as the report tag of the same name.
     QString value = QLatin1Char('%') + name + QLatin1Char('%');
     ReplaceTotalsTags(value, totals, rs);
