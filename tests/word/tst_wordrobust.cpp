@@ -111,7 +111,8 @@ void TestWordRobust::failureKeepsTextSoFar()
     QVERIFY(r.ctx.ExtractionFailed);
 }
 
-// Headers that claim 3 GiB for a small main part: the stated size is not trusted.
+// Headers that claim 3 GiB for a small main part: refused up front as a damaged package,
+// without inflating or reserving anything.
 void TestWordRobust::partClaimingGigabytes()
 {
     ZipEntries others = DocxBuilder(para(QStringLiteral("small"))).entries();
@@ -122,8 +123,9 @@ void TestWordRobust::partClaimingGigabytes()
     }
     WordRun r;
     extractPackage(makeZipClaimingSize(others, QStringLiteral("word/document.xml"), main, 3u << 30), r);
-    QVERIFY(r.host.errors.isEmpty());
-    QCOMPARE(r.pieces, QStringList{QStringLiteral("small\r")});
+    QCOMPARE(r.host.errors.size(), 1);
+    QVERIFY(r.host.errors.first().startsWith(QStringLiteral("Cannot open Word document!")));
+    QVERIFY(r.ctx.ExtractionFailed);
 }
 
 void TestWordRobust::cancel()
