@@ -267,7 +267,7 @@ int CountCommand::run(const QStringList& args)
             return fail(QStringLiteral("--jobs needs a number from 1 to %1, not '%2'").arg(kMaxJobs).arg(p.value(jobs)));
     }
 
-    if (!reports.prepare(p, m_err, lists.outputs(p)))
+    if (!reports.prepare(p, o, m_err, lists.outputs(p)))
         return 2;
     const QString outFormat = p.value(format).toLower();
     if (outFormat != QLatin1String("table") && outFormat != QLatin1String("csv") && outFormat != QLatin1String("json"))
