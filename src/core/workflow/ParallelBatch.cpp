@@ -143,7 +143,8 @@ public:
         : m_session(session), m_base(session.ctx), m_files(files), m_batch(batch)
     {
         m_shared.jobs.resize(size_t(files.size()));
-        m_shared.window = threads * 4;
+        // Each thread may finish one more file while the calling thread takes the oldest.
+        m_shared.window = threads * 2;
         m_hasHost = m_base.host && !m_base.OleProcessing;
         m_leftAlt = m_hasHost && m_base.host->LeftAltIsPressed();
         m_officeCounts = m_base.OfficeCounts;
