@@ -1,9 +1,13 @@
 #include "OfficeExtractors.h"
 
+#include "office/LegacyExtractors.h"
+
 namespace tw {
 
 IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt)
 {
+    if (IOfficeExtractor* legacy = legacyExtractorFor(family, upperExt))
+        return legacy;
     switch (family) {
     case OfficeFamily::Word:
     case OfficeFamily::Excel:

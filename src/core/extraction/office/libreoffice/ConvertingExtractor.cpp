@@ -1,0 +1,31 @@
+#include "ConvertingExtractor.h"
+
+#include "ApplicationMessages.h"
+#include "ConvertedDocument.h"
+#include "workflow/BatchContext.h"
+
+namespace tw {
+
+ConvertingExtractor::ConvertingExtractor(OfficeFamily family, const char* suffix, const char* exportFilter,
+                                         const char* readerExt)
+    : m_family(family),
+      m_suffix(QLatin1String(suffix)),
+      m_exportFilter(QLatin1String(exportFilter)),
+      m_readerExt(QLatin1String(readerExt))
+{
+}
+
+void ConvertingExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    IOfficeExtractor* reader = officeExtractorFor(m_family, m_readerExt);
+    if (!reader || reader == this) {
+        ctx.reportError(startFailureText(m_family),
+                        QStringLiteral("No reader for %1 documents is built into this program.").arg(m_readerExt));
+        return;
+    }
+    ConvertedDocument converted;
+    if (converted.convert(path, m_suffix, m_exportFilter, m_family, ctx))
+        reader->Extract(converted.path(), res, usefullChars, ctx);
+}
+
+} // namespace tw
