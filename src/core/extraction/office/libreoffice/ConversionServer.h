@@ -3,6 +3,7 @@
 // that needs it, ended by CloseServers.
 
 #include <QString>
+#include <QVariantMap>
 
 namespace tw {
 
@@ -22,9 +23,10 @@ struct ConversionResult {
 class IConversionServer {
 public:
     virtual ~IConversionServer() = default;
-    // Converts source into target with an export filter of the server ("MS Word 2007 XML").
-    // Safe to call from several threads: conversions run one at a time.
-    virtual ConversionResult convert(const QString& source, const QString& target, const QString& exportFilter) = 0;
+    // Converts source into target with an export filter of the server ("MS Word 2007 XML") and
+    // optional properties for it. Safe to call from several threads: one conversion at a time.
+    virtual ConversionResult convert(const QString& source, const QString& target, const QString& exportFilter,
+                                     const QVariantMap& exportProperties = QVariantMap()) = 0;
     // Ends the server; a later convert() starts it again.
     virtual void close() = 0;
 };

@@ -262,7 +262,8 @@ void LibreOfficeServer::stop(bool graceful)
     m_tmp.reset();
 }
 
-ConversionResult LibreOfficeServer::convert(const QString& source, const QString& target, const QString& exportFilter)
+ConversionResult LibreOfficeServer::convert(const QString& source, const QString& target, const QString& exportFilter,
+                                            const QVariantMap& exportProperties)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     using S = ConversionResult::Status;
@@ -273,6 +274,8 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
     request[QStringLiteral("source")] = source;
     request[QStringLiteral("target")] = target;
     request[QStringLiteral("filter")] = exportFilter;
+    if (!exportProperties.isEmpty())
+        request[QStringLiteral("properties")] = QJsonObject::fromVariantMap(exportProperties);
     const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact);
 
     // A server that went away since the last file (killed, crashed while idle) is started again.

@@ -29,7 +29,8 @@ public:
     explicit LibreOfficeServer(Settings settings);
     ~LibreOfficeServer() override;
 
-    ConversionResult convert(const QString& source, const QString& target, const QString& exportFilter) override;
+    ConversionResult convert(const QString& source, const QString& target, const QString& exportFilter,
+                             const QVariantMap& exportProperties = QVariantMap()) override;
     void close() override;
 
     bool isRunning() const;

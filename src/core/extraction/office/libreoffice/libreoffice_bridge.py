@@ -5,7 +5,8 @@ private profile folder), pipe (a unique name for the local UNO pipe), tmp (Libre
 temporary folder), log (where LibreOffice's own output goes) and startTimeout (seconds).
 
 Requests and answers are JSON lines on standard input and output:
-  {"source": path, "target": path, "filter": export filter name}  ->  {"ok": true} or
+  {"source": path, "target": path, "filter": export filter name, "properties": {optional
+  export properties}}  ->  {"ok": true} or
   {"ok": false, "error": text, "lost": true when LibreOffice is gone}
   {"quit": true} (or the end of standard input) ends LibreOffice and this script.
 The first line written is {"ready": true, "pid": n} or {"ready": false, "error": text}.
@@ -111,7 +112,7 @@ def serve(uno, props, config, spawn, office, handles):
             time.sleep(0.05)
     reply(ready=True, pid=office.pid)
 
-    def convert(source, target, export_filter):
+    def convert(source, target, export_filter, properties):
         url = uno.systemPathToFileUrl(source)
         # Deep type detection looks at the content, not only at the name.
         type_name, descriptor = detection.queryTypeByDescriptor(props(URL=url), True)
@@ -130,7 +131,8 @@ def serve(uno, props, config, spawn, office, handles):
         try:
             model.load(props(URL=url, FilterName=import_filter, ReadOnly=True, Hidden=True,
                              MacroExecutionMode=0, UpdateDocMode=0))
-            model.storeToURL(uno.systemPathToFileUrl(target), props(FilterName=export_filter, Overwrite=True))
+            model.storeToURL(uno.systemPathToFileUrl(target),
+                             props(FilterName=export_filter, Overwrite=True, **properties))
         finally:
             try:
                 model.close(True)
@@ -149,7 +151,7 @@ def serve(uno, props, config, spawn, office, handles):
         if request.get("quit"):
             return 0
         try:
-            convert(request["source"], request["target"], request["filter"])
+            convert(request["source"], request["target"], request["filter"], request.get("properties") or {})
             reply(ok=True)
         except Exception as e:
             lost = office.poll() is not None or "disposed" in str(e).lower()

@@ -13,12 +13,12 @@ namespace tw::odf {
 
 TextConventions TextConventions::textDocument()
 {
-    return {QStringLiteral("\r\n"), QChar(0x000A)};
+    return {QStringLiteral("\r\n"), QChar(0x000A), true};
 }
 
 TextConventions TextConventions::officeTextRange()
 {
-    return {QStringLiteral("\r"), QChar(0x000B)};
+    return {QStringLiteral("\r"), QChar(0x000B), false};
 }
 
 namespace {
@@ -232,14 +232,14 @@ void Walk::leave(const Frame& f)
         break;
     case Leave::Cell:
         // A cell holds at least one paragraph, and one after a table at its end.
-        if (sink().paragraphs == f.cellMark || sink().endsWithTable)
+        if (sink().paragraphs == f.cellMark || (sink().endsWithTable && m_conv.paragraphAfterTable))
             startParagraph();
         break;
     case Leave::Table:
         sink().endsWithTable = true;
         break;
     case Leave::Sink:
-        if (sink().endsWithTable)
+        if (sink().endsWithTable && m_conv.paragraphAfterTable)
             startParagraph();
         m_sinks.pop_back();
         break;

@@ -13,6 +13,7 @@ namespace tw::odf {
 struct TextConventions {
     QString paragraphSeparator;  // between two paragraphs, none after the last
     QChar lineBreak;             // a manual line break inside a paragraph
+    bool paragraphAfterTable;    // a text or cell never ends with a table: an empty paragraph follows
 
     // A text document's string: paragraphs end in CR LF, a line break is LF.
     static TextConventions textDocument();
