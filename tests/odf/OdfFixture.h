@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <utility>
@@ -81,6 +82,15 @@ inline bool writeOdt(const QString& path, const QByteArray& body, const QByteArr
             + " office:version=\"1.2\"><office:master-styles>" + masterStyles
             + "</office:master-styles></office:document-styles>";
     return writeOdf(path, "application/vnd.oasis.opendocument.text", content, styles);
+}
+
+// Text pieces as office readers append them: U+0000 U+0020, then the piece.
+inline QString asPieces(const QStringList& list)
+{
+    QString s;
+    for (const QString& p : list)
+        s += QChar(0) + QStringLiteral(" ") + p;
+    return s;
 }
 
 } // namespace twtest

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace tw;
+using twtest::asPieces;
 
 namespace {
 
@@ -30,14 +31,6 @@ const QString kSep = QStringLiteral("\r\n");
 
 QString lines(const QStringList& paragraphs) { return paragraphs.join(kSep); }
 
-// The separator and the piece, as GetOOContent appends them.
-QString asPieces(const QStringList& list)
-{
-    QString s;
-    for (const QString& p : list)
-        s += QChar(0) + QStringLiteral(" ") + p;
-    return s;
-}
 
 } // namespace
 

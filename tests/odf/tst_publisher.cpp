@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace tw;
+using twtest::asPieces;
 
 namespace {
 
@@ -42,13 +43,6 @@ const char kMasterStyles[] =
     "<style:master-page style:name=\"M2\"/>"
     "</office:master-styles>";
 
-QString asPieces(const QStringList& list)
-{
-    QString s;
-    for (const QString& p : list)
-        s += QChar(0) + QStringLiteral(" ") + p;
-    return s;
-}
 
 } // namespace
 
