@@ -55,12 +55,15 @@ inline const char* odfNamespaces()
 inline bool writeOdf(const QString& path, const QByteArray& mimetype, const QByteArray& content,
                      const QByteArray& styles = QByteArray())
 {
+    QByteArray manifest = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+                          "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+                          "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\""
+        + mimetype + "\"/><manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>";
+    if (!styles.isEmpty())
+        manifest += "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>";
+    manifest += "</manifest:manifest>";
     QVector<Part> parts{{QStringLiteral("mimetype"), mimetype},
-                        {QStringLiteral("META-INF/manifest.xml"),
-                         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
-                                    "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
-                                    "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"")
-                             + mimetype + "\"/></manifest:manifest>"},
+                        {QStringLiteral("META-INF/manifest.xml"), manifest},
                         {QStringLiteral("content.xml"), content}};
     if (!styles.isEmpty())
         parts.push_back({QStringLiteral("styles.xml"), styles});

@@ -108,6 +108,12 @@ QString LibreOfficeServer::profilesFolder()
     return cache + QStringLiteral("/libreoffice");
 }
 
+void LibreOfficeServer::setConversionTimeout(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings.conversionTimeoutMs = ms;
+}
+
 bool LibreOfficeServer::isRunning() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -33,6 +33,8 @@ public:
                              const QVariantMap& exportProperties = QVariantMap()) override;
     void close() override;
 
+    void setConversionTimeout(int ms);
+
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
     int startCount() const;            // how often LibreOffice was started
