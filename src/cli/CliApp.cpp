@@ -1,6 +1,7 @@
 #include "CliApp.h"
 
 #include "CountCommand.h"
+#include "TemplatesCommand.h"
 
 #include <cstdio>
 
@@ -12,7 +13,8 @@ void printUsage(QTextStream& s)
     s << "Usage: tallywise-cli <command> [options] ...\n"
          "\n"
          "Commands:\n"
-         "  count FILE...   count the text of documents and price it\n"
+         "  count FILE...   count the text of documents (and folders) and price it\n"
+         "  templates ...   list, show, create, rename and delete report templates\n"
          "\n"
          "Run 'tallywise-cli <command> --help' for the options of a command.\n";
 }
@@ -32,6 +34,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
     const QStringList rest = args.mid(1);  // command name stands in for the program name
     if (command == QLatin1String("count"))
         return CountCommand(out, err).run(rest);
+    if (command == QLatin1String("templates"))
+        return TemplatesCommand(out, err).run(rest);
     err << "tallywise-cli: unknown command '" << command << "'\n";
     printUsage(err);
     return 2;

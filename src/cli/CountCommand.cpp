@@ -1,6 +1,7 @@
 #include "CountCommand.h"
 
 #include "CliHost.h"
+#include "ReportOutput.h"
 #include "counting/Pricing.h"
 #include "settings/SettingsFile.h"
 #include "workflow/Pipeline.h"
@@ -67,7 +68,9 @@ int CountCommand::run(const QStringList& args)
         "Counts the text of documents (characters, spaces, words, numbers, sentences, repetitions, lines, "
         "pages) and prices it by a rate per unit. Prints one row per file and the totals of all files."));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Documents to count."), QStringLiteral("FILE..."));
+    p.addPositionalArgument(QStringLiteral("FILE"),
+                            QStringLiteral("Documents to count; a folder stands for every file in it."),
+                            QStringLiteral("FILE|FOLDER..."));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("Output: table (default), csv or json."),
                                     QStringLiteral("table|csv|json"), QStringLiteral("table"));
     const QCommandLineOption delims(QStringLiteral("sentence-delimiters"),
@@ -115,16 +118,25 @@ int CountCommand::run(const QStringList& args)
     const QCommandLineOption progress(QStringLiteral("progress"),
                                       QStringLiteral("Show progress on stderr (default: when stderr is a terminal)."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress on stderr."));
-    p.addOptions({format, delims, connectors, numsAsNums, ignoreNumSent, han, caseSensitive, noRep, rating, lineLen,
+    const QCommandLineOption recursive(QStringLiteral("recursive"),
+                                       QStringLiteral("Folders are searched with their subfolders (default)."));
+    const QCommandLineOption noRecursive(QStringLiteral("no-recursive"),
+                                         QStringLiteral("Folders are searched without their subfolders."));
+    p.addOptions({recursive, noRecursive, format, delims, connectors, numsAsNums, ignoreNumSent, han, caseSensitive, noRep, rating, lineLen,
                   lineUnit, pageSize, pageUnit, rate, currency, tax, discount, option, settings, unknownAs, progress,
                   quiet});
+    ReportOutput reports;
+    reports.addOptions(p);
 
     if (!p.parse(args)) {
         m_err << "tallywise-cli count: " << p.errorText() << "\n";
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        m_out << p.helpText().replace(QLatin1String(" count"), QLatin1String(" tallywise-cli count"));
+        QString help = p.helpText();
+        const qsizetype eol = help.indexOf(QLatin1Char('\n'));
+        help.replace(0, eol, QStringLiteral("Usage: tallywise-cli count [options] FILE..."));
+        m_out << help;
         m_out << "\nRating types: " << names(kRatingTypes) << "\nLine units: " << names(kLineUnits)
               << "\nPage units: " << names(kPageUnits)
               << "\nOptions for --option: every stored option of the settings file, by its name "
@@ -202,6 +214,10 @@ int CountCommand::run(const QStringList& args)
                                  p.value(n.opt)));
         setOpt(n.target, v);
     }
+    if (p.isSet(recursive) && p.isSet(noRecursive))
+        return fail(QStringLiteral("--recursive and --no-recursive exclude each other"));
+    if (p.isSet(recursive) || p.isSet(noRecursive))
+        setOpt("BoxAddFoldersWithSubfolders.Checked", p.isSet(recursive));
     if (p.isSet(currency)) {
         const QString c = p.value(currency).toUpper();
         if (c.size() > 3)
@@ -217,6 +233,8 @@ int CountCommand::run(const QStringList& args)
             return fail(error);
     }
 
+    if (!reports.prepare(p, m_err))
+        return 2;
     const QString outFormat = p.value(format).toLower();
     if (outFormat != QLatin1String("table") && outFormat != QLatin1String("csv") && outFormat != QLatin1String("json"))
         return fail(QStringLiteral("unknown --format '%1' (table, csv or json)").arg(p.value(format)));
@@ -239,11 +257,25 @@ int CountCommand::run(const QStringList& args)
     }
     session.ctx.host = &host;
 
-    const QStringList files = p.positionalArguments();
-    if (files.isEmpty())
+    const QStringList args0 = p.positionalArguments();
+    if (args0.isEmpty())
         return fail(QStringLiteral("no files given (see --help)"));
 
+    // Folders become the files found in them, each argument in its place.
     int failures = 0;
+    QStringList files;
+    const bool withSubfolders = o.checked("BoxAddFoldersWithSubfolders");
+    for (const QString& arg : args0) {
+        const PreparedPaths prepared = PreparePathList({arg}, {}, DuplicateTest::Exact, withSubfolders);
+        files << prepared.files;
+        if (!prepared.missing.isEmpty())
+            files << arg;  // reported below
+        for (const QString& folder : prepared.unsearchable) {
+            m_err << "tallywise-cli: " << folder << ": cannot search this folder\n";
+            ++failures;
+        }
+    }
+
     for (const QString& file : files) {
         host.currentFile = file;
         const QFileInfo fi(file);
@@ -266,14 +298,15 @@ int CountCommand::run(const QStringList& args)
             // The text could not be read: do not report zero counts as if they were the file's.
             session.ListRecords.resize(rowsBefore);
             if (host.errorCount == errorsBefore)
-                host.ReportError(QStringLiteral("cannot read the text of this file"), QString());
+                host.ReportError(QStringLiteral("cannot read the text of this file"),
+                                 session.ctx.ExtractionFailureReason);
             ++failures;
         }
     }
+    session.CloseServers();
     host.endProgress();
 
-    const PricingOptions pricing = PricingOptions::fromOptions(o);
-    const TotalsDisplay totals = RefreshOveralStats(session.ListRecords, session.GlobalStatistics, pricing);
+    const TotalsDisplay totals = session.RefreshOveralStats();
     const auto& captions = listColumnCaptions();
 
     if (outFormat == QLatin1String("json")) {
@@ -329,6 +362,8 @@ int CountCommand::run(const QStringList& args)
             m_out << QString(kv.first + QLatin1Char(':')).leftJustified(22) << kv.second << "\n";
     }
     m_out.flush();
+    if (!reports.write(session, m_err))
+        ++failures;
     return failures ? 1 : 0;
 }
 

@@ -131,6 +131,20 @@ QString FloatToStrMy(double x)
 QString FormatFixed2(double x) { return numberLocale().toString(x, 'f', 2); }
 QString FormatPercent2(double x) { return FormatFixed2(x) + QLatin1Char('%'); }
 
+QString FormatEditValue(double x)
+{
+    const QLocale l = numberLocale();
+    QString s = l.toString(x, 'f', 4);
+    const QString sep = l.decimalPoint();
+    const qsizetype p = s.indexOf(sep);
+    if (p < 0)
+        return s;
+    const qsizetype minSize = p + sep.size() + 2;
+    while (s.size() > minSize && s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    return s;
+}
+
 double ParseUserFloat(const QString& s, bool* ok)
 {
     bool good = false;

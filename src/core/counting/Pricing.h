@@ -54,6 +54,7 @@ QString FloatToStrGeneral(double x);   // general form, up to 15 significant dig
 QString FloatToStrMy(double x);        // rate of a new row: 2 to 4 decimals, cut not rounded
 QString FormatFixed2(double x);        // "%.2f"
 QString FormatPercent2(double x);      // "%.2f%%"
+QString FormatEditValue(double x);     // a number edit's display, pattern "0.00##"
 double ParseUserFloat(const QString& s, bool* ok = nullptr);
 
 // Name and size of the priced unit; false (text and size untouched) when nothing applies.

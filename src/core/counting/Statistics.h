@@ -9,16 +9,16 @@ class TStatistics {
 public:
     bool Old = false;
 
-    const QVector<TStatRecord>& StatWords() const { return m_words.records(); }
-    const QVector<TStatRecord>& StatSentences() const { return m_sentences.records(); }
+    const FrequencyTable& StatWords() const { return m_words; }
+    const FrequencyTable& StatSentences() const { return m_sentences; }
 
-    // Merge a text's tally: existing entries gain counts, new ones are appended in tally order.
-    void AddWords(const FrequencyTable& tally) { merge(m_words, tally); }
-    void AddSentences(const FrequencyTable& tally) { merge(m_sentences, tally); }
+    // Merge a text's tally (which is emptied): existing entries gain counts, new ones are
+    // appended in tally order, empty values are never appended.
+    void AddWords(FrequencyTable& tally) { m_words.mergeFrom(tally); }
+    void AddSentences(FrequencyTable& tally) { m_sentences.mergeFrom(tally); }
     void Clear();
 
 private:
-    static void merge(FrequencyTable& into, const FrequencyTable& tally);
     FrequencyTable m_words;
     FrequencyTable m_sentences;
 };

@@ -62,6 +62,7 @@ public:
            sentences = 0, hangul = 0;
 
 private:
+    uint8_t of(char16_t c) const { return m_cls[c]; }
     bool isBreak(char16_t c) const { return D.has(c) || (of(c) & ParaSep); }
     bool inD(char16_t c) const { return D.has(c); }
     bool isTrimmed(char16_t c) const { return isSpaceLike(of(c)) || D.has(c); }
@@ -90,7 +91,7 @@ private:
         }
     }
 
-    QStringView caseFolded(qsizetype a, qsizetype b);
+    FrequencyTable::Key foldedKey(QStringView raw);
     void tallyWord(qsizetype a, qsizetype b);
     void countNumber(qsizetype a, qsizetype b);
     void closeSentence(qsizetype a, qsizetype b);
@@ -104,9 +105,11 @@ private:
     CountContext& ctx;
     FrequencyTable& m_wordTally;
     FrequencyTable& m_sentenceTally;
+    const uint8_t* const m_cls = table();
     CodeUnitSet D, C;
     QElapsedTimer m_timer;
-    QString m_fold;              // scratch for lower-cased tokens
+    std::vector<char16_t> m_fold;  // scratch for lower-cased tokens
+    QString m_foldString;
     std::vector<char16_t> m_sentence;  // scratch for sentence texts
 
     qint32 wordsInSentence = 0, numbersInSentence = 0;
@@ -114,30 +117,17 @@ private:
     qsizetype sentenceStart = 0;
 };
 
-QStringView Run::caseFolded(qsizetype a, qsizetype b)
+FrequencyTable::Key Run::foldedKey(QStringView raw)
 {
-    const QStringView raw(t + a, b - a + 1);
     if (o.caseSensitive)
-        return raw;
-    // ASCII fast path; anything else goes through Qt's full lower-casing.
-    bool ascii = true;
-    for (QChar c : raw) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (!ascii) {
-        m_fold = raw.toString().toLower();
-        return m_fold;
-    }
-    m_fold.resize(raw.size());
-    QChar* out = m_fold.data();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const char16_t c = raw[i].unicode();
-        out[i] = QChar(char16_t((c >= 'A' && c <= 'Z') ? c + 32 : c));
-    }
-    return m_fold;
+        return FrequencyTable::makeKey(raw);
+    if (m_fold.size() < size_t(raw.size()))
+        m_fold.resize(size_t(raw.size()) * 2);
+    FrequencyTable::Key key;
+    if (FrequencyTable::foldAsciiKey(raw, m_fold.data(), &key))
+        return key;
+    m_foldString = raw.toString().toLower();
+    return FrequencyTable::makeKey(m_foldString);
 }
 
 void Run::tallyWord(qsizetype a, qsizetype b)
@@ -148,7 +138,7 @@ void Run::tallyWord(qsizetype a, qsizetype b)
     ++words;
     ++wordsInSentence;
     if (o.analyzeRepetitions)
-        m_wordTally.add(caseFolded(a, b), 1);
+        m_wordTally.add(foldedKey(QStringView(t + a, b - a + 1)), 1);
 }
 
 void Run::countNumber(qsizetype a, qsizetype b)
@@ -189,25 +179,24 @@ void Run::closeSentence(qsizetype a, qsizetype b)
             break;
         --b;
     }
-    m_sentence.clear();
+    if (m_sentence.size() < size_t(b - a + 1))
+        m_sentence.resize(size_t(b - a + 1) * 2);
+    char16_t* out = m_sentence.data();
+    qsizetype len = 0;
     for (qsizetype i = a; i <= b; ++i) {
         const char16_t c = t[i];
         if (of(c) & Printable) {
-            m_sentence.push_back(c);
+            out[len++] = c;
             continue;
         }
         if (c != 0x0D && c != 0x0A)
             t[i] = 0x20;
         if (i != a && t[i - 1] != 0x20)
-            m_sentence.push_back(t[i]);
+            out[len++] = t[i];
     }
     ++sentences;
     if (o.analyzeRepetitions) {
-        const QStringView raw(m_sentence.data(), qsizetype(m_sentence.size()));
-        if (o.caseSensitive)
-            m_sentenceTally.add(raw, 1);
-        else
-            m_sentenceTally.add(raw.toString().toLower(), 1);
+        m_sentenceTally.add(foldedKey(QStringView(out, len)), 1);
     }
 }
 
@@ -275,6 +264,21 @@ void Run::mainPass()
             ++characters;
             if (isNumber && (f & Letter))
                 isNumber = false;
+            // Runs of letters in a word, or of digits in a number, need nothing but counting.
+            if (!isNumber) {
+                qsizetype q = P;
+                while (q < N && (of(t[q + 1]) & Letter))
+                    ++q;
+                characters += qint32(q - P);
+                P = q;
+            } else {
+                qsizetype q = P;
+                while (q < N && (of(t[q + 1]) & Digit))
+                    ++q;
+                characters += qint32(q - P);
+                digitChars += qint32(q - P);
+                P = q;
+            }
             if (++P > N)
                 break;
             const char16_t n = t[P];

@@ -18,4 +18,8 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
 // The upper-cased extension with its dot ("" when there is none).
 QString upperExtension(const QString& filePath);
 
+// How a file is read, chosen from its upper-cased extension by the first matching rule.
+enum class ExtractionMethod { Html, Word, Excel, Publisher, OpenOffice, PowerPoint, PlainText, Xml, Pdf, Unknown };
+ExtractionMethod extractionMethodFor(const QString& upperExt);
+
 } // namespace tw

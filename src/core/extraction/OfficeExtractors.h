@@ -21,4 +21,11 @@ public:
 // null when there is none (dispatch then reports that the application could not be started).
 IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt);
 
+// The family's name as messages show it ("Word", "OpenOffice"...).
+QString officeFamilyName(OfficeFamily family);
+// "Cannot start Word application!\r\n..." (two lines; the second names what must be installed).
+QString officeStartFailureMessage(OfficeFamily family);
+// "Cannot open Word document!"
+QString officeOpenFailureMessage(OfficeFamily family);
+
 } // namespace tw

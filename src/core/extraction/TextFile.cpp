@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "LargeBuffer.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -46,7 +48,7 @@ QString DecodeWindows1252(const char* data, qsizetype size)
     qsizetype n = 0;
     while (n < size && data[n] != 0)
         ++n;
-    QString out(n, Qt::Uninitialized);
+    QString out = UninitializedText(n);
     QChar* o = out.data();
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char b = static_cast<unsigned char>(data[i]);
@@ -60,13 +62,13 @@ QString DecodeTextBytes(const char* data, qsizetype size)
     const unsigned char* u = reinterpret_cast<const unsigned char*>(data);
     if (size >= 3 && u[0] == 0xFF && u[1] == 0xFE) {
         const qsizetype units = (size - 2) / 2;
-        QString s(units, Qt::Uninitialized);
+        QString s = UninitializedText(units);
         qFromLittleEndian<char16_t>(data + 2, units, s.data());
         return s;
     }
     if (size >= 3 && u[0] == 0xFE && u[1] == 0xFF) {
         const qsizetype units = (size - 2) / 2;
-        QString s(units, Qt::Uninitialized);
+        QString s = UninitializedText(units);
         qFromBigEndian<char16_t>(data + 2, units, s.data());
         return s;
     }
@@ -76,11 +78,19 @@ QString DecodeTextBytes(const char* data, qsizetype size)
     }
     if (size <= 0)
         return QString();
+    // UTF-8 never needs more UTF-16 code units than it has bytes.
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString s = dec.decode(QByteArrayView(data, size));
-    if (!dec.hasError())
-        return s;
-    return DecodeWindows1252(data, size);
+    QString s = UninitializedText(size);
+    const QChar* end = dec.appendToBuffer(s.data(), QByteArrayView(data, size));
+    if (dec.hasError())
+        return DecodeWindows1252(data, size);
+    s.truncate(end - s.constData());
+    return s;
+}
+
+QString fileTooLargeText()
+{
+    return QStringLiteral("The file is too large to be read as text (over %1 MB).").arg(kMaxTextFileBytes >> 20);
 }
 
 bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error)
@@ -92,6 +102,11 @@ bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error)
         return false;
     }
     const qint64 size = f.size();
+    if (size > kMaxTextFileBytes) {
+        if (error)
+            *error = fileTooLargeText();
+        return false;
+    }
     if (size == 0) {
         s.clear();
         return true;

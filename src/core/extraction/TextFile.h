@@ -11,7 +11,13 @@ namespace tw {
 // on failure (no permission, full disk) the previous file is kept and error says why.
 bool SaveWideStringToFile(const QString& s, const QString& fileName, QString* error = nullptr);
 
-// False (s untouched) when the file is missing or cannot be read.
+// The largest text file read: its counts must fit the 32-bit counters, and a file of this size
+// already takes several times its size in memory while it is converted.
+constexpr qint64 kMaxTextFileBytes = qint64(1) << 30;
+// The error text for a file over that size.
+QString fileTooLargeText();
+
+// False (s untouched) when the file is missing, cannot be read or is over kMaxTextFileBytes.
 bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error = nullptr);
 
 // The decoding part of LoadWideStringFromFile, for bytes already in memory.

@@ -12,4 +12,10 @@ void BatchContext::reportError(const QString& pendingText, const QString& detail
         host->ReportError(pendingText, details);
 }
 
+void BatchContext::failSilently(const QString& reason)
+{
+    ExtractionFailed = true;
+    ExtractionFailureReason = reason;
+}
+
 } // namespace tw

@@ -1,6 +1,12 @@
 #include "Totals.h"
 
+#include "reports/StatisticsExport.h"
+
 #include "counting/ListItem.h"
+#include "extraction/TextFile.h"
+#include "settings/Paths.h"
+
+#include <QDir>
 
 namespace tw {
 
@@ -80,6 +86,21 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     if (wordsWithRep >= 1 && distinctWords >= 1)
         d.WordsRepetitions = FormatPercent2(double(words - distinctWords) * 100 / double(wordsWithRep));
     return d;
+}
+
+QString GetTotalStatsToString(const TotalsDisplay& d, const PricingOptions& p, const QString& programFolder)
+{
+    StatisticsFields f;
+    f.panel = d;
+    f.rate = FormatEditValue(p.rate);
+    f.tax = FormatEditValue(p.tax);
+    f.discount = FormatEditValue(p.discount);
+    return GetTotalStatsToString(f, programFolder);
+}
+
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)
+{
+    return GetTotalStatsToString(totals, pricing, Paths::programFolder());
 }
 
 } // namespace tw

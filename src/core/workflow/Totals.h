@@ -32,7 +32,16 @@ struct TotalsDisplay {
     QVector<std::pair<QString, QString>> labelled() const;
 };
 
+// The totals over the checked rows; the amount is priced by each row's rate.
 TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatistics& global,
                                  const PricingOptions& pricing);
+
+
+// The plain-text statistics block: the template "Statistics.txt" of programFolder with its
+// placeholders replaced when it can be read, else the built-in layout (CR LF line ends).
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing,
+                              const QString& programFolder);
+// The same with the program's folder.
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing);
 
 } // namespace tw

@@ -143,9 +143,18 @@ bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error
     }
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size <= zip_uint64_t(kMaxPartSize))
+    qint64 stated = -1;
+    if (zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        // A part that says it is too large is refused before anything is inflated.
+        if (st.size > zip_uint64_t(kMaxPartSize)) {
+            zip_fclose(zf);
+            if (error)
+                *error = QStringLiteral("Part %1 inflates beyond the size limit").arg(name);
+            return false;
+        }
         out.reserve(qsizetype(st.size));
+        stated = qint64(st.size);
+    }
     // The stated size is not trusted: count what actually comes out.
     char buf[65536];
     bool ok = true;
@@ -160,7 +169,8 @@ bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error
         if (n == 0)
             break;
         m_inflated += n;
-        if (out.size() + n > kMaxPartSize || m_inflated > kMaxTotalSize) {
+        // More data than the package states is damage (or a bomb): stop at once.
+        if ((stated >= 0 && out.size() + n > stated) || out.size() + n > kMaxPartSize || m_inflated > kMaxTotalSize) {
             ok = false;
             if (error)
                 *error = QStringLiteral("Part %1 inflates beyond the size limit").arg(name);

@@ -1,6 +1,5 @@
 #include "ConvertedDocument.h"
 
-#include "ApplicationMessages.h"
 #include "LibreOfficeServer.h"
 #include "extraction/office/CloseServers.h"
 #include "workflow/BatchContext.h"
@@ -28,7 +27,7 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
 {
     const QFileInfo info(path);
     const auto fail = [&](const QString& details) {
-        ctx.reportError(openFailureText(family), details + QStringLiteral("\n") + path);
+        ctx.reportError(officeOpenFailureMessage(family), details + QStringLiteral("\n") + path);
         return false;
     };
     if (!info.isFile())
@@ -51,7 +50,7 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
     case ConversionResult::Status::Converted:
         return true;
     case ConversionResult::Status::StartFailed:
-        ctx.reportError(startFailureText(family), result.details);
+        ctx.reportError(officeStartFailureMessage(family), result.details);
         return false;
     case ConversionResult::Status::Failed:
     case ConversionResult::Status::TimedOut:

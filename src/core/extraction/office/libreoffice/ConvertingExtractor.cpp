@@ -1,6 +1,5 @@
 #include "ConvertingExtractor.h"
 
-#include "ApplicationMessages.h"
 #include "ConvertedDocument.h"
 #include "workflow/BatchContext.h"
 
@@ -17,9 +16,12 @@ ConvertingExtractor::ConvertingExtractor(OfficeFamily family, const char* suffix
 
 void ConvertingExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // No counts of an earlier document may stay attached to this one (the reader sets them).
+    if (m_family == OfficeFamily::Word)
+        ctx.OfficeCounts = TOfficeCounts();
     IOfficeExtractor* reader = officeExtractorFor(m_family, m_readerExt);
     if (!reader || reader == this) {
-        ctx.reportError(startFailureText(m_family),
+        ctx.reportError(officeStartFailureMessage(m_family),
                         QStringLiteral("No reader for %1 documents is built into this program.").arg(m_readerExt));
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "OdfTextDocument.h"
 #include "extraction/office/OfficePieces.h"
-#include "extraction/office/libreoffice/ApplicationMessages.h"
 #include "settings/Options.h"
 #include "workflow/BatchContext.h"
 
@@ -29,7 +28,7 @@ void OpenOfficeExtractor::Extract(const QString& path, QString& res, int& useful
     odf::TextCollection doc;
     QString error;
     if (!odf::readTextDocument(path, doc, &error)) {
-        ctx.reportError(openFailureText(OfficeFamily::OpenOffice), error);
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::OpenOffice), error);
         return;
     }
     GetOOContent(doc, ctx.options, res, usefullChars);

@@ -1,7 +1,6 @@
 #include "PublisherContent.h"
 
 #include "extraction/office/OfficePieces.h"
-#include "extraction/office/libreoffice/ApplicationMessages.h"
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 #include "settings/Options.h"
 #include "workflow/BatchContext.h"
@@ -63,7 +62,7 @@ void PublisherExtractor::Extract(const QString& path, QString& res, int& usefull
     pub::Document doc;
     QString error;
     if (!pub::readPublisherDrawing(converted.path(), doc, &error)) {
-        ctx.reportError(openFailureText(OfficeFamily::Publisher), error + QStringLiteral("\n") + path);
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::Publisher), error + QStringLiteral("\n") + path);
         return;
     }
     GetPublisherContent(doc, ctx.options, res, usefullChars);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tw::cli {
+
+// tallywise-cli templates list|folder|columns|show|create|rename|delete ...
+class TemplatesCommand {
+public:
+    TemplatesCommand(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+    int run(const QStringList& args);
+
+private:
+    int fail(const QString& message);
+    QTextStream& m_out;
+    QTextStream& m_err;
+};
+
+} // namespace tw::cli

@@ -1,0 +1,24 @@
+#pragma once
+// HTML markup to countable text: a scan that drops tags, comments, scripts and style sheets and
+// turns block ends and line breaks into "\r\n", then entity decoding, then folding of repeated
+// line breaks. Works on the decoded markup string; knows nothing of the DOM or the charset.
+
+#include <QString>
+
+namespace tw {
+
+// The whole conversion: scan, decode, fold (done in one pass over the markup). Takes the markup
+// by value so that a caller who moves its string in has it freed as soon as it is read.
+QString HtmlToPlainText(QString markup);
+
+// The scan alone.
+QString StripHtmlMarkup(QStringView markup);
+
+// Named references of the entity table (and "&nbsp;" as a plain space) become their character;
+// anything else, numeric references included, stays as written.
+QString DecodeHtmlEntities(QStringView text);
+
+// Every "\r\n\r\n" replaced by "\r\n" until none is left.
+QString FoldLineBreaks(QString text);
+
+} // namespace tw

@@ -1,0 +1,22 @@
+#pragma once
+// PDF text with poppler: every page in reading order, a form feed after each page. Lines are
+// rebuilt from poppler's words so that a hyphen ending a line stays in the text.
+
+#include <QString>
+
+#include <atomic>
+
+namespace tw {
+
+struct PdfTextResult {
+    bool ok = false;
+    QString text;
+    QString error;     // why the text could not be read (ok false)
+    int pages = 0;
+    bool noText = false;  // read, but no page has a text layer
+};
+
+// cancel, when given, is looked at between pages.
+PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel = nullptr);
+
+} // namespace tw

@@ -1,0 +1,154 @@
+#include "ExcelContent.h"
+
+#include "ExcelChart.h"
+#include "extraction/office/OfficePieces.h"
+#include "extraction/office/ProcessChart.h"
+#include "workflow/BatchContext.h"
+
+namespace tw {
+
+namespace {
+
+void progress(BatchContext& ctx, const QString& message)
+{
+    if (ctx.host && !ctx.OleProcessing)
+        ctx.host->DoProgress(message, -1, -1);
+}
+
+void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes, QString& res, int& usefullChars,
+                  BatchContext& ctx)
+{
+    const Options& o = ctx.options;
+    for (const DrawingShape& s : shapes) {
+        if (ctx.cancelRequested())
+            break;
+        if (!o.checked("BoxExcelIncludeGrouped") && GroupItemsCount(s) > 1)
+            continue;
+        switch (s.type) {
+        case ShapeType::AutoShape:
+            AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
+            break;
+        case ShapeType::TextEffect:
+            if (o.checked("BoxExcelIncludeWordArt"))
+                AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
+            break;
+        case ShapeType::TextBox:
+            if (o.checked("BoxExcelIncludeTextBoxes"))
+                AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
+            break;
+        case ShapeType::Diagram:
+            if (o.checked("BoxExcelIncludeDiagrams")) {
+                DiagramNode root;
+                if (ReadDiagramData(book.package(), s.diagramPart, root))
+                    ProcessChart(root, res, usefullChars);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void appendChart(const ExcelWorkbook& book, const QString& chartPart, QString& res, int& usefullChars,
+                 BatchContext& ctx)
+{
+    ExcelChart chart;
+    if (!ReadExcelChart(book.package(), chartPart, chart))
+        return;  // this chart is skipped
+    if (ctx.options.checked("BoxExcelIncludeChartTitles") && chart.title.has)
+        AppendPiece(res, usefullChars, chart.title.text);
+    if (ctx.options.checked("BoxExcelIncludeChartAxis")) {
+        for (const ExcelChart::Axis& axis : chart.axes)
+            if (axis.exists && axis.title.has)
+                AppendPiece(res, usefullChars, axis.title.text);
+    }
+}
+
+} // namespace
+
+bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars, BatchContext& ctx, QString* error)
+{
+    const Options& o = ctx.options;
+    const bool grouped = o.checked("BoxExcelIncludeGrouped");
+    const bool includeHidden = o.checked("BoxExcelIncludeHiddenCells");
+    for (const ExcelSheet& sheet : book.sheets()) {
+        if (ctx.cancelRequested())
+            return true;
+        const bool worksheet = sheet.kind == ExcelSheetKind::Worksheet;
+
+        if (worksheet && o.checked("BoxExcelIncludePlainText")) {
+            progress(ctx, QStringLiteral("Parsing plaint text..."));
+            // The cells of a hidden sheet are hidden cells: read only when those are asked for.
+            if (!sheet.hidden || includeHidden) {
+                QString cells;
+                if (!book.cellText(sheet, includeHidden, cells, error))
+                    return false;
+                if (!cells.isEmpty())
+                    AppendPiece(res, usefullChars, cells);
+            }
+        }
+
+        if (o.checked("BoxExcelIncludeSheetTitles")) {
+            progress(ctx, QStringLiteral("Parsing sheet title..."));
+            AppendPiece(res, usefullChars, sheet.name);
+        }
+
+        QVector<DrawingShape> shapes;
+        bool shapesRead = false;
+        auto readShapes = [&]() {
+            if (!shapesRead)
+                shapesRead = book.shapes(sheet, shapes, error);
+            return shapesRead;
+        };
+
+        if (grouped) {
+            progress(ctx, QStringLiteral("Parsing grouped object..."));
+            if (!readShapes())
+                return false;
+            UngroupAll(shapes);
+        }
+
+        if (worksheet && o.checked("BoxExcelIncludeComments")) {
+            progress(ctx, QStringLiteral("Parsing comments..."));
+            QStringList comments;
+            if (book.comments(sheet, comments)) {  // a damaged comments part ends only this pass
+                for (const QString& c : comments) {
+                    AppendPiece(res, usefullChars, c);
+                    if (ctx.cancelRequested())
+                        break;
+                }
+            }
+        }
+
+        if (o.checked("BoxExcelIncludeAutoShapes")) {
+            progress(ctx, QStringLiteral("Parsing shapes..."));
+            if (!readShapes())
+                return false;
+            appendShapes(book, shapes, res, usefullChars, ctx);
+        }
+
+        if (o.checked("BoxExcelIncludeCharts")) {
+            progress(ctx, QStringLiteral("Parsing charts..."));
+            QStringList charts;
+            if (sheet.kind == ExcelSheetKind::ChartSheet) {
+                QString chartPart;
+                if (book.chartSheetChart(sheet, chartPart))
+                    charts << chartPart;
+            } else if (worksheet) {
+                if (!readShapes())
+                    return false;
+                for (const DrawingShape& s : shapes)
+                    if (s.type == ShapeType::Chart)
+                        charts << s.chartPart;
+            }
+            for (const QString& chartPart : charts) {
+                if (ctx.cancelRequested())
+                    return true;
+                appendChart(book, chartPart, res, usefullChars, ctx);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace tw

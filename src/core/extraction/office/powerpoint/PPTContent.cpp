@@ -1,0 +1,128 @@
+#include "PPTContent.h"
+
+#include "extraction/office/OfficePieces.h"
+#include "extraction/office/ProcessChart.h"
+#include "workflow/BatchContext.h"
+
+namespace tw {
+
+namespace {
+
+bool showsProgress(const BatchContext& ctx) { return ctx.host && !ctx.OleProcessing; }
+
+void progress(BatchContext& ctx, const QString& message)
+{
+    if (showsProgress(ctx))
+        ctx.host->DoProgress(message, -1, -1);
+}
+
+void appendDiagram(const Presentation& p, const QString& dataPart, QString& res, int& usefullChars)
+{
+    DiagramNode root;
+    if (!dataPart.isEmpty() && ReadDiagramData(p.package(), dataPart, root))
+        ProcessChart(root, res, usefullChars);
+}
+
+void appendTable(const DrawingShape& s, QString& res, int& usefullChars)
+{
+    for (const QStringList& row : s.table)
+        for (const QString& cell : row)
+            AppendPiece(res, usefullChars, cell);
+}
+
+void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, QString& res, int& usefullChars,
+                    BatchContext& ctx)
+{
+    const Options& o = ctx.options;
+    for (const DrawingShape& s : shapes) {
+        if (ctx.cancelRequested())
+            break;
+        if (!o.checked("BoxPPTIncludeGrouped") && GroupItemsCount(s) > 1)
+            continue;
+        switch (s.type) {
+        case ShapeType::AutoShape:
+            if (o.checked("BoxPPTIncludeAutoShapes"))
+                AppendPiece(res, usefullChars, s.text);
+            break;
+        case ShapeType::Placeholder:
+            if (o.checked("BoxPPTIncludePlaceHolders") && s.hasTextFrame)
+                AppendPiece(res, usefullChars, s.text);
+            // A table put into a content placeholder is still a table.
+            if (s.hasTable && o.checked("BoxPPTIncludeTextBoxes"))
+                appendTable(s, res, usefullChars);
+            appendDiagram(p, s.diagramPart, res, usefullChars);
+            break;
+        case ShapeType::TextEffect:
+            if (o.checked("BoxPPTIncludeWordArt"))
+                AppendPiece(res, usefullChars, s.text);
+            break;
+        case ShapeType::TextBox:
+            if (o.checked("BoxPPTIncludeTextBoxes"))
+                AppendPiece(res, usefullChars, s.text);
+            break;
+        case ShapeType::Table:
+            if (o.checked("BoxPPTIncludeTextBoxes"))
+                appendTable(s, res, usefullChars);
+            break;
+        case ShapeType::Diagram:
+            // A diagram outside a placeholder counts like one inside it.
+            appendDiagram(p, s.diagramPart, res, usefullChars);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void GetPPTContent(const Presentation& presentation, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    const Options& o = ctx.options;
+    const int n = presentation.slideCount();
+    const qint64 start = showsProgress(ctx) ? ctx.host->ProgressPosition() : 0;
+    for (int s = 1; s <= n; ++s) {
+        if (ctx.cancelRequested())
+            break;
+        if (showsProgress(ctx))
+            ctx.host->DoProgress(QString(), start + qint64(s) * 100 / n, -1);
+        QVector<DrawingShape> shapes;
+        if (!presentation.slideShapes(s - 1, shapes))
+            continue;  // a damaged slide ends only itself
+
+        if (o.checked("BoxPPTIncludeGrouped")) {
+            progress(ctx, QStringLiteral("Parsing grouped objects..."));
+            UngroupAll(shapes);
+        }
+
+        if (o.checked("BoxPPTIncludeComments")) {
+            progress(ctx, QStringLiteral("Parsing comments..."));
+            QStringList comments;
+            if (presentation.slideComments(s - 1, comments)) {
+                for (const QString& c : comments) {
+                    AppendPiece(res, usefullChars, c);
+                    if (ctx.cancelRequested())
+                        break;
+                }
+            }
+        }
+
+        progress(ctx, QStringLiteral("Parsing elements..."));
+        appendElements(presentation, shapes, res, usefullChars, ctx);
+
+        if (o.checked("BoxPPTIncludeNotes")) {
+            progress(ctx, QStringLiteral("Parsing notes..."));
+            QVector<DrawingShape> notes;
+            if (presentation.notesShapes(s - 1, notes)) {
+                for (const DrawingShape& shape : notes) {
+                    if (shape.type == ShapeType::Placeholder && shape.hasTextFrame)
+                        AppendPiece(res, usefullChars, shape.text);
+                    if (ctx.cancelRequested())
+                        break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace tw

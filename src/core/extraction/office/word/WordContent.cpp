@@ -1,0 +1,199 @@
+#include "WordContent.h"
+
+#include "extraction/office/ProcessChart.h"
+#include "extraction/office/OfficePieces.h"
+#include "settings/Logger.h"
+#include "workflow/BatchContext.h"
+
+namespace tw::word {
+
+namespace {
+
+const QString kEmbeddedObjectWarning =
+    QStringLiteral("Embedded OLE object found in the document. The object is not included in the calculations.");
+
+// The body and shape texts leave out a lone carriage return (an empty paragraph), separator
+// included.
+void AppendPieceUnlessLoneCR(QString& res, int& usefullChars, const QString& piece)
+{
+    if (piece != QLatin1String("\r"))
+        AppendPiece(res, usefullChars, piece);
+}
+
+void progress(BatchContext& ctx, const QString& message)
+{
+    if (ctx.host && !ctx.OleProcessing)
+        ctx.host->DoProgress(message, -1, -1);
+}
+
+// Shown once per shape collection; an automation client is never blocked by a dialog, so
+// there it goes to the log file.
+void embeddedObjectWarning(BatchContext& ctx, bool& shown)
+{
+    if (shown)
+        return;
+    shown = true;
+    if (ctx.OleProcessing)
+        Logger::Warning(kEmbeddedObjectWarning);
+    else if (ctx.host)
+        ctx.host->Notice(MessageKind::Warning, kEmbeddedObjectWarning);
+}
+
+void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShape& shape, QString& res, int& usefullChars,
+               BatchContext& ctx, bool& warned)
+{
+    const Options& o = ctx.options;
+    switch (shape.type) {
+    case MsoShapeType::AutoShape:
+    case MsoShapeType::Callout:   // callouts and freeforms are autoshapes too
+    case MsoShapeType::Freeform:
+        if (o.checked("BoxWordIncludeAutoShapes") && shape.wordTextBox)
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+        break;
+    case MsoShapeType::TextEffect:
+        if (o.checked("BoxWordIncludeWordArt"))
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textEffectText(shape));
+        break;
+    case MsoShapeType::TextBox:
+        if (o.checked("BoxWordIncludeTextBoxes") && shape.wordTextBox)
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+        break;
+    case MsoShapeType::Diagram:
+        if (o.checked("BoxWordIncludeDiagrams")) {
+            DiagramNode root;
+            if (doc.diagram(ownerPart, shape, root))
+                ProcessChart(root, res, usefullChars);
+        }
+        break;
+    case MsoShapeType::EmbeddedOLEObject:
+    case MsoShapeType::LinkedOLEObject:
+    case MsoShapeType::OLEControlObject:
+        embeddedObjectWarning(ctx, warned);
+        break;
+    default:
+        break;  // pictures, charts, lines; groups left whole when grouped objects are off
+    }
+}
+
+// The header or footer kinds of a section in walk order: first page, primary, even pages.
+bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], bool differentFirstPage, QString& res,
+                        int& usefullChars, BatchContext& ctx)
+{
+    const HeaderFooterKind order[] = {HeaderFooterKind::FirstPage, HeaderFooterKind::Primary, HeaderFooterKind::EvenPages};
+    for (HeaderFooterKind kind : order) {
+        if (kind == HeaderFooterKind::FirstPage && !differentFirstPage)
+            continue;
+        if (kind == HeaderFooterKind::EvenPages && !doc.oddAndEvenPages())
+            continue;
+        const HeaderFooterRef& ref = refs[int(kind) - 1];
+        if (ref.linkToPrevious || !ref.exists)
+            continue;
+        const WordStory* story = nullptr;
+        if (!doc.headerFooter(ref.part, &story))
+            return false;  // a damaged part: the rest of this section is skipped
+        if (!ProcessShapes(doc, ref.part, story->shapes.floating, res, usefullChars, ctx))
+            return false;
+        AppendPiece(res, usefullChars, story->text);
+    }
+    return true;
+}
+
+bool takeNotes(WordDocument& doc, NoteKind kind, const char* option, const QString& message, QString& res,
+               int& usefullChars, BatchContext& ctx, QString* error, bool* stopped)
+{
+    progress(ctx, message);
+    if (!ctx.options.checked(option))
+        return true;
+    QStringList texts;
+    if (!doc.notes(kind, texts, error))
+        return false;
+    for (const QString& text : texts) {
+        if (ctx.cancelRequested()) {
+            *stopped = true;
+            return true;
+        }
+        AppendPiece(res, usefullChars, text);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<ClassifiedShape>& shapes, QString& res,
+                   int& usefullChars, BatchContext& ctx)
+{
+    QVector<ClassifiedShape> collection = shapes;
+    if (ctx.options.checked("BoxWordIncludeGrouped")) {
+        bool stopped = false;
+        collection = UngroupShapes(shapes, [&ctx] { return ctx.cancelRequested(); }, &stopped);
+        if (stopped)
+            return false;
+    }
+    progress(ctx, QStringLiteral("Parsing shapes..."));
+    bool warned = false;
+    for (const ClassifiedShape& shape : collection)
+        takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned);
+    return true;
+}
+
+bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchContext& ctx, QString* error)
+{
+    const Options& o = ctx.options;
+    doc.storedStatistics(ctx.OfficeCounts);  // all six 0 when they are not stored
+
+    const bool excludeFields = o.checked("BoxWordExcludeFields");
+    if (excludeFields) {
+        progress(ctx, QStringLiteral("Parsing fields..."));
+        if (ctx.cancelRequested())
+            return true;
+    }
+    StoryShapes bodyShapes;
+    if (o.checked("BoxWordIncludePlainText")) {
+        progress(ctx, QStringLiteral("Parsing plain text..."));
+        // Written straight into the result; an empty body (a lone mark) is taken back.
+        const qsizetype start = res.size();
+        AppendSeparator(res, usefullChars);
+        doc.readBody(excludeFields, &res, bodyShapes);
+        if (res.size() == start + 3 && res.endsWith(QLatin1Char('\r'))) {
+            res.truncate(start);
+            usefullChars -= 2;
+        }
+    } else {
+        doc.readBody(excludeFields, nullptr, bodyShapes);
+    }
+
+    progress(ctx, QStringLiteral("Parsing headers/footers..."));
+    const bool headers = o.checked("BoxWordIncludeHeaders");
+    const bool footers = o.checked("BoxWordIncludeFooters");
+    for (const WordSection& section : doc.sections()) {
+        if (ctx.cancelRequested())
+            return true;
+        if (headers && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx))
+            continue;
+        if (footers)
+            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx);
+    }
+
+    bool stopped = false;
+    if (!takeNotes(doc, NoteKind::Footnotes, "BoxWordIncludeFootnotes", QStringLiteral("Parsing footnotes..."), res,
+                   usefullChars, ctx, error, &stopped)
+        || stopped)
+        return stopped;
+    if (!takeNotes(doc, NoteKind::Endnotes, "BoxWordIncludeEndnotes", QStringLiteral("Parsing endnotes..."), res,
+                   usefullChars, ctx, error, &stopped)
+        || stopped)
+        return stopped;
+    if (!takeNotes(doc, NoteKind::Comments, "BoxWordIncludeComments", QStringLiteral("Parsing comments..."), res,
+                   usefullChars, ctx, error, &stopped)
+        || stopped)
+        return stopped;
+
+    progress(ctx, QStringLiteral("Parsing shapes..."));
+    if (!ProcessShapes(doc, doc.mainPart(), bodyShapes.floating, res, usefullChars, ctx))
+        return true;
+    progress(ctx, QStringLiteral("Parsing inline shapes..."));
+    ProcessShapes(doc, doc.mainPart(), bodyShapes.inlines, res, usefullChars, ctx);
+    return true;
+}
+
+} // namespace tw::word

@@ -1,0 +1,33 @@
+#include "WordExtractor.h"
+
+#include "WordContent.h"
+#include "workflow/BatchContext.h"
+
+namespace tw::word {
+
+namespace {
+const QString kCannotOpen = QStringLiteral("Cannot open Word document!");
+}
+
+bool WordExtractor::handles(const QString& upperExt)
+{
+    return upperExt == QLatin1String(".DOCX") || upperExt == QLatin1String(".DOCM")
+        || upperExt == QLatin1String(".DOTX") || upperExt == QLatin1String(".DOTM");
+}
+
+void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    WordDocument doc;
+    QString why;
+    if (!doc.open(path, &why)) {
+        // No counts of an earlier document may stay attached to this one.
+        ctx.OfficeCounts = TOfficeCounts();
+        ctx.reportError(kCannotOpen, why);
+    } else if (!GetWordContent(doc, res, usefullChars, ctx, &why)) {
+        ctx.reportError(kCannotOpen, why);
+    }
+    if (ctx.cancelRequested())
+        res.clear();
+}
+
+} // namespace tw::word

@@ -1,0 +1,75 @@
+#include "ReportResources.h"
+
+#include "ReportPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// Resources of a static library are registered by name, from the global namespace.
+static void initReportResources()
+{
+    Q_INIT_RESOURCE(reports);
+}
+
+namespace tw {
+
+namespace {
+
+QByteArray resourceBytes(const QString& name)
+{
+    static const bool registered = (initReportResources(), true);
+    Q_UNUSED(registered);
+    QFile f(QStringLiteral(":/reports/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();  // cannot happen for a resource that is built in
+    return f.readAll();
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(file);
+    f.setDirectWriteFallback(true);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file %1: %2").arg(file, f.errorString());
+    return false;
+}
+
+} // namespace
+
+QString DefaultReportTemplate() { return QString::fromUtf8(resourceBytes(QStringLiteral("DefaultTemplate.htm"))); }
+
+QString BuiltInStatisticsHtml() { return QString::fromUtf8(resourceBytes(QStringLiteral("StatisticsTable.htm"))); }
+
+QByteArray TagHelpPage(TagHelpKind kind)
+{
+    return resourceBytes(kind == TagHelpKind::Template ? QStringLiteral("TemplateTagHelp.htm")
+                                                       : QStringLiteral("InvoiceTagHelp.htm"));
+}
+
+QByteArray ProgramBitmap() { return resourceBytes(QStringLiteral("Tallywise32.bmp")); }
+
+QString TagHelpFolder(TagHelpKind kind)
+{
+    return kind == TagHelpKind::Template ? TallywiseDocumentsFolder() : ProgramFolder();
+}
+
+bool WriteTagHelp(TagHelpKind kind, const QString& folder, QString* pageFile, QString* error)
+{
+    if (!EnsureFolder(folder, error))
+        return false;
+    const QString page = folder + QStringLiteral("/Tags.htm");
+    QFile::remove(page);
+    if (!writeBytes(page, TagHelpPage(kind), error))
+        return false;
+    const QString bitmap = folder + QStringLiteral("/Tallywise32.bmp");
+    if (!QFileInfo::exists(bitmap) && !writeBytes(bitmap, ProgramBitmap(), error))
+        return false;
+    if (pageFile)
+        *pageFile = page;
+    return true;
+}
+
+} // namespace tw

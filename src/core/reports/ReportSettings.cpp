@@ -1,0 +1,32 @@
+#include "ReportSettings.h"
+
+#include "settings/Options.h"
+#include "workflow/Totals.h"
+
+namespace tw {
+
+ReportSettings ReportSettings::fromOptions(const Options& o, const TotalsDisplay& panel)
+{
+    ReportSettings rs;
+    rs.pricing = PricingOptions::fromOptions(o);
+    rs.lineSizeText = FloatToStrGeneral(o.value("EditLineLen"));
+    rs.pageSizeText = FloatToStrGeneral(o.value("EditPageSize"));
+    rs.wordsRepetitionsText = panel.WordsRepetitions;
+    rs.sentencesRepetitionsText = panel.SentencesRepetitions;
+    return rs;
+}
+
+QString LowerAsciiItem(const QStringList& items, int index)
+{
+    if (index < 0 || index >= items.size())
+        return QString();
+    QString s = items.at(index);
+    for (QChar& c : s)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return s;
+}
+
+QString ShortDateText(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+
+} // namespace tw

@@ -1,0 +1,35 @@
+#pragma once
+// The settings and panel texts that report tags read, taken from an options snapshot and
+// the totals panel at the moment a report is made.
+
+#include "counting/Pricing.h"
+#include "counting/Records.h"
+
+#include <QDate>
+#include <QString>
+
+namespace tw {
+
+class Options;
+struct TotalsDisplay;
+
+struct ReportSettings {
+    PricingOptions pricing;
+    QString lineSizeText = QStringLiteral("55");     // EditLineLen as displayed
+    QString pageSizeText = QStringLiteral("1024");   // EditPageSize as displayed
+    QString wordsRepetitionsText = kNotAvailable;     // EditWordsRepetitions
+    QString sentencesRepetitionsText = kNotAvailable; // EditSentencesRepetitions
+    QDate date = QDate::currentDate();                // "%date%"
+
+    static ReportSettings fromOptions(const Options& o, const TotalsDisplay& panel);
+};
+
+// The selected item's text of a drop-down list, with A-Z lowered ("Words & numbers" ->
+// "words & numbers"); empty when no item is selected.
+QString LowerAsciiItem(const QStringList& items, int index);
+
+
+// The user's short date form.
+QString ShortDateText(const QDate& d);
+
+} // namespace tw

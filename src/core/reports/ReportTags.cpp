@@ -1,0 +1,185 @@
+#include "ReportTags.h"
+
+#include "ProgramInfo.h"
+#include "TagReplace.h"
+
+namespace tw {
+
+const QString kDocumentLinesStart = QStringLiteral("<!--%document_lines_start%-->");
+const QString kDocumentLinesEnd = QStringLiteral("<!--%document_lines_end%-->");
+
+namespace {
+
+QString num(qint64 v) { return QString::number(v); }
+// Record fields hold -1 where the row shows "N/A".
+QString numOrNA(qint64 v) { return v < 0 ? kNotAvailable : num(v); }
+
+QString repetitionPercent(qint32 unique, qint32 total)
+{
+    if (unique < 0 || total == 0)
+        return kNotAvailable;
+    return FormatFixed2(100 - double(unique) * 100 / double(total));
+}
+
+using GlobalDef = TagDef<ReportSettings>;
+const GlobalDef kGlobalTags[] = {
+    {"%date%", [](const ReportSettings& r) { return ShortDateText(r.date); }},
+    {"%currency%", [](const ReportSettings& r) { return r.pricing.currency; }},
+    {"%rating_object%", [](const ReportSettings& r) { return LowerAsciiItem(ratingTypeCaptions(), r.pricing.ratingType); }},
+    {"%line_objects%", [](const ReportSettings& r) { return LowerAsciiItem(lineUnitCaptions(), r.pricing.lineUnit); }},
+    {"%page_objects%", [](const ReportSettings& r) { return LowerAsciiItem(pageUnitCaptions(), r.pricing.pageUnit); }},
+    {"%line_size%", [](const ReportSettings& r) { return r.lineSizeText; }},
+    {"%page_size%", [](const ReportSettings& r) { return r.pageSizeText; }},
+    {"%rate%", [](const ReportSettings& r) { return FloatToStrMy(r.pricing.rate); }},
+    {"%tax%", [](const ReportSettings& r) { return FloatToStrMy(r.pricing.tax / 100); }},
+    {"%discount%", [](const ReportSettings& r) { return FloatToStrMy(r.pricing.discount / 100); }},
+    {"%program_name%", [](const ReportSettings&) { return ProgramName(); }},
+    {"%program_version%", [](const ReportSettings&) { return ProgramVersion(); }},
+    {"%rating_object_item%",
+     [](const ReportSettings& r) {
+         QString text;
+         int size = 0;
+         GetObjectsInfo(r.pricing, text, size);
+         return text;
+     }},
+    {"%rating_object_item_size%",
+     [](const ReportSettings& r) {
+         QString text;
+         int size = 0;
+         GetObjectsInfo(r.pricing, text, size);
+         return num(size);
+     }},
+};
+
+struct FileContext {
+    const TWordStatsReport& s;
+    const TLisItemRecord& v;
+    const ReportSettings& rs;
+    TWordStats counts;  // what lines and pages are computed from
+};
+
+using FileDef = TagDef<FileContext>;
+const FileDef kDocumentTags[] = {
+    {"%document_file_name%", [](const FileContext& c) { return HtmlEscape(c.v[ColFileName]); }},
+    {"%document_words%", [](const FileContext& c) { return num(c.s.Words); }},
+    {"%document_words_with_numbers%", [](const FileContext& c) { return num(qint64(c.s.Words) + c.s.Numbers); }},
+    {"%document_lines%", [](const FileContext& c) { return FormatFixed2(GetLineCount(c.counts, c.rs.pricing)); }},
+    {"%document_pages%", [](const FileContext& c) { return FormatFixed2(GetPageCount(c.counts, c.rs.pricing)); }},
+    {"%document_sentences%", [](const FileContext& c) { return num(c.s.Sentences); }},
+    {"%document_characters%", [](const FileContext& c) { return num(c.s.Characters); }},
+    {"%document_characters_with_spaces%",
+     [](const FileContext& c) { return num(qint64(c.s.Characters) + c.s.Spaces); }},
+    {"%document_unique_words%", [](const FileContext& c) { return numOrNA(c.s.UniqueWords); }},
+    {"%document_unique_sentences%", [](const FileContext& c) { return numOrNA(c.s.UniqueSentences); }},
+    {"%document_spaces%", [](const FileContext& c) { return num(c.s.Spaces); }},
+    {"%document_hangul%", [](const FileContext& c) { return num(c.s.Hangul); }},
+    {"%document_ms_characters%", [](const FileContext& c) { return numOrNA(c.s.MSChars); }},
+    {"%document_ms_spaces%", [](const FileContext& c) { return numOrNA(c.s.MSSpaces); }},
+    {"%document_ms_characters_with_spaces%",
+     [](const FileContext& c) {
+         return c.s.MSChars < 0 || c.s.MSSpaces < 0 ? kNotAvailable : num(qint64(c.s.MSChars) + c.s.MSSpaces);
+     }},
+    {"%document_ms_words%", [](const FileContext& c) { return numOrNA(c.s.MSWords); }},
+    {"%document_ms_lines%", [](const FileContext& c) { return numOrNA(c.s.MSLines); }},
+    {"%document_ms_paragraphs%", [](const FileContext& c) { return numOrNA(c.s.MSParagraphs); }},
+    {"%document_ms_pages%", [](const FileContext& c) { return numOrNA(c.s.MSPages); }},
+    {"%document_words_repetitions%", [](const FileContext& c) { return repetitionPercent(c.s.UniqueWords, c.s.Words); }},
+    {"%document_sentences_repetitions%",
+     [](const FileContext& c) { return repetitionPercent(c.s.UniqueSentences, c.s.Sentences); }},
+    {"%document_file_path%", [](const FileContext& c) { return HtmlEscape(c.v[ColFilePath]); }},
+    {"%document_rate%", [](const FileContext& c) { return FloatToStrMy(c.s.Rate); }},
+    {"%document_amount%", [](const FileContext& c) { return FloatToStrMy(c.s.Amount); }},
+    {"%document_tax_amount%", [](const FileContext& c) { return FloatToStrMy(GetTaxAmount(c.s.Amount, c.rs.pricing)); }},
+    {"%document_discount_amount%",
+     [](const FileContext& c) { return FloatToStrMy(GetDiscountAmount(c.s.Amount, c.rs.pricing)); }},
+    {"%document_amount_all%", [](const FileContext& c) { return FloatToStrMy(GetTotalAmount(c.s.Amount, c.rs.pricing)); }},
+};
+
+struct TotalsContext {
+    const TTotals& t;
+    const ReportSettings& rs;
+};
+
+using TotalsDef = TagDef<TotalsContext>;
+const TotalsDef kTotalsTags[] = {
+    {"%totals_words%", [](const TotalsContext& c) { return num(c.t.Words); }},
+    {"%totals_words_with_numbers%", [](const TotalsContext& c) { return num(c.t.WordsWithNums); }},
+    {"%totals_lines%", [](const TotalsContext& c) { return FormatFixed2(c.t.Lines); }},
+    {"%totals_pages%", [](const TotalsContext& c) { return FormatFixed2(c.t.Pages); }},
+    {"%totals_sentences%", [](const TotalsContext& c) { return num(c.t.Sentences); }},
+    {"%totals_characters%", [](const TotalsContext& c) { return num(c.t.Chars); }},
+    {"%totals_characters_with_spaces%", [](const TotalsContext& c) { return num(c.t.CharsWithSpaces); }},
+    {"%totals_spaces%", [](const TotalsContext& c) { return num(qint64(c.t.CharsWithSpaces) - c.t.Chars); }},
+    {"%totals_hangul%", [](const TotalsContext& c) { return num(c.t.Hangul); }},
+    {"%totals_unique_words%",
+     [](const TotalsContext& c) {
+         return c.rs.wordsRepetitionsText == kNotAvailable ? kNotAvailable : num(c.t.UniqueWords);
+     }},
+    {"%totals_unique_sentences%",
+     [](const TotalsContext& c) {
+         return c.rs.sentencesRepetitionsText == kNotAvailable ? kNotAvailable : num(c.t.UniqueSentences);
+     }},
+    {"%totals_ms_characters%", [](const TotalsContext& c) { return num(c.t.MSChars); }},
+    {"%totals_ms_spaces%", [](const TotalsContext& c) { return num(c.t.MSSpaces); }},
+    {"%totals_ms_characters_with_spaces%", [](const TotalsContext& c) { return num(qint64(c.t.MSChars) + c.t.MSSpaces); }},
+    {"%totals_ms_words%", [](const TotalsContext& c) { return num(c.t.MSWords); }},
+    {"%totals_ms_lines%", [](const TotalsContext& c) { return num(c.t.MSLines); }},
+    {"%totals_ms_paragraphs%", [](const TotalsContext& c) { return num(c.t.MSParagraphs); }},
+    {"%totals_ms_pages%", [](const TotalsContext& c) { return num(c.t.MSPages); }},
+    {"%totals_words_repetitions%", [](const TotalsContext& c) { return c.rs.wordsRepetitionsText; }},
+    {"%totals_sentences_repetitions%", [](const TotalsContext& c) { return c.rs.sentencesRepetitionsText; }},
+    {"%totals_amount%", [](const TotalsContext& c) { return FormatFixed2(c.t.Amount); }},
+    {"%totals_tax_amount%", [](const TotalsContext& c) { return FormatFixed2(GetTaxAmount(c.t.Amount, c.rs.pricing)); }},
+    {"%totals_discount_amount%",
+     [](const TotalsContext& c) { return FormatFixed2(GetDiscountAmount(c.t.Amount, c.rs.pricing)); }},
+    {"%totals_amount_all%", [](const TotalsContext& c) { return FormatFixed2(GetTotalAmount(c.t.Amount, c.rs.pricing)); }},
+    {"%totals_file_count%", [](const TotalsContext& c) { return num(c.t.FileCount); }},
+};
+
+} // namespace
+
+void ReplaceGlobalTags(QString& report, const ReportSettings& rs) { replaceTags(report, kGlobalTags, rs); }
+
+void ReplaceFileTags(QString& s, const TWordStatsReport& stats, const TLisItemRecord& values, const ReportSettings& rs)
+{
+    FileContext c{stats, values, rs, {}};
+    c.counts.Words = stats.Words;
+    c.counts.Numbers = stats.Numbers;
+    c.counts.Characters = stats.Characters;
+    c.counts.Spaces = stats.Spaces;
+    c.counts.Sentences = stats.Sentences;
+    replaceTags(s, kDocumentTags, c);
+}
+
+void ReplaceTotalsTags(QString& report, const TTotals& totals, const ReportSettings& rs)
+{
+    replaceTags(report, kTotalsTags, TotalsContext{totals, rs});
+}
+
+QString FillReportTemplate(const QString& templateText, const QVector<ReportLine>& lines, const TTotals& totals,
+                           const ReportSettings& rs)
+{
+    QString text = templateText;
+    const qsizetype start = text.indexOf(kDocumentLinesStart);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(kDocumentLinesEnd, start + kDocumentLinesStart.size());
+    if (end >= 0) {
+        const qsizetype blockFrom = start + kDocumentLinesStart.size();
+        const QString block = text.mid(blockFrom, end - blockFrom);
+        QString documentLines;
+        for (const ReportLine& line : lines) {
+            QString copy = block;
+            ReplaceFileTags(copy, line.record, line.values, rs);
+            documentLines += copy;
+        }
+        text.replace(start, end + kDocumentLinesEnd.size() - start, documentLines);
+    }
+    ReplaceTotalsTags(text, totals, rs);
+    ReplaceGlobalTags(text, rs);
+    return text;
+}
+
+QStringList GlobalTagNames() { return tagNames(kGlobalTags); }
+QStringList DocumentTagNames() { return tagNames(kDocumentTags); }
+QStringList TotalsTagNames() { return tagNames(kTotalsTags); }
+
+} // namespace tw

@@ -1,0 +1,79 @@
+#include "FrequencyLists.h"
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+int sign(qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int textOrder(const TStatRecord& a, const TStatRecord& b)
+{
+    return sign(QString::compare(a.Value, b.Value, Qt::CaseSensitive));
+}
+} // namespace
+
+int ListWordsCompare(const TStatRecord& a, const TStatRecord& b, int sortTag)
+{
+    const bool descending = sortTag & SortDescendingBit;
+    if (!(sortTag & SortByTextBit)) {
+        if (descending)
+            return a.Count > b.Count ? -1 : a.Count < b.Count ? 1 : -1;
+        if (a.Count != b.Count)
+            return a.Count < b.Count ? -1 : 1;
+        return textOrder(a, b);
+    }
+    const int t = textOrder(a, b);
+    if (descending)
+        return t > 0 ? -1 : t < 0 ? 1 : -1;
+    if (t != 0)
+        return t;
+    return sign(qint64(a.Count) - b.Count);
+}
+
+int ListWordsColumnClick(int sortTag, int column)
+{
+    const int clicked = column == 0 ? 0 : SortByTextBit;
+    if ((sortTag & SortByTextBit) == clicked)
+        return sortTag ^ SortDescendingBit;
+    const bool toText = clicked == SortByTextBit;
+    sortTag ^= SortByTextBit;
+    if (toText)
+        sortTag |= SortDescendingBit;  // switching to the text column sorts descending
+    return sortTag;
+}
+
+QVector<TStatRecord> SortFrequencyItems(QVector<TStatRecord> records, int sortTag)
+{
+    // The comparison says "item1 first" both ways for some equal pairs; such pairs are
+    // treated as equivalent, which is a strict order, and the stable sort keeps their order.
+    std::stable_sort(records.begin(), records.end(), [sortTag](const TStatRecord& a, const TStatRecord& b) {
+        return ListWordsCompare(a, b, sortTag) < 0 && ListWordsCompare(b, a, sortTag) > 0;
+    });
+    return records;
+}
+
+QString FrequencyExportText(const QVector<TStatRecord>& shown)
+{
+    QString out;
+    for (const TStatRecord& r : shown)
+        out += QString::number(r.Count) + QLatin1Char('\t') + r.Value + QLatin1String("\r\n");
+    return out;
+}
+
+void FrequencyView::setSortTag(int tag)
+{
+    m_tag = tag & (SortDescendingBit | SortByTextBit);
+    m_items = SortFrequencyItems(std::move(m_items), m_tag);
+}
+
+void FrequencyView::fill(const QVector<TStatRecord>& records)
+{
+    m_items = SortFrequencyItems(records, m_tag);
+}
+
+void FrequencyView::columnClick(int column)
+{
+    setSortTag(ListWordsColumnClick(m_tag, column));
+}
+
+} // namespace tw

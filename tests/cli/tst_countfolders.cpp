@@ -1,0 +1,105 @@
+// tallywise-cli count over folders: files found with or without subfolders, totals of all.
+#include "CliApp.h"
+#include "extraction/TextFile.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCountFolders : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void folders_data();
+    void folders();
+    void missingPathsAreReported();
+
+private:
+    int count(const QStringList& args, QJsonObject* json, QString* err = nullptr);
+    QTemporaryDir m_dir;
+};
+
+void TestCountFolders::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    const QDir d(m_dir.path());
+    QVERIFY(d.mkpath(QStringLiteral("docs/sub")));
+    // A mixed folder: text in UTF-16, UTF-8 and Windows-1252, and a subfolder.
+    QVERIFY(tw::SaveWideStringToFile(QStringLiteral("One two three. Four five."), d.filePath(QStringLiteral("docs/a.txt"))));
+    QFile utf8(d.filePath(QStringLiteral("docs/b.log")));
+    QVERIFY(utf8.open(QIODevice::WriteOnly));
+    utf8.write("Caf\xc3\xa9 au lait 42.");
+    utf8.close();
+    QFile ansi(d.filePath(QStringLiteral("docs/sub/c.ini")));
+    QVERIFY(ansi.open(QIODevice::WriteOnly));
+    ansi.write("key=value \x93quoted\x94");
+    ansi.close();
+}
+
+int TestCountFolders::count(const QStringList& args, QJsonObject* json, QString* errText)
+{
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = tw::cli::run(QStringList{QStringLiteral("tallywise-cli"), QStringLiteral("count"),
+                                            QStringLiteral("--quiet"), QStringLiteral("--format"),
+                                            QStringLiteral("json")} + args, o, e);
+    o.flush();
+    e.flush();
+    *json = QJsonDocument::fromJson(out.toUtf8()).object();
+    if (errText)
+        *errText = err;
+    return rc;
+}
+
+void TestCountFolders::folders_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("wordsNums");
+    QTest::newRow("with subfolders (default)") << QStringList{} << QStringList{"a.txt", "b.log", "c.ini"} << "11"
+                                               << "12";
+    QTest::newRow("--no-recursive") << QStringList{"--no-recursive"} << QStringList{"a.txt", "b.log"} << "8" << "9";
+    QTest::newRow("the stored option") << QStringList{"--option", "BoxAddFoldersWithSubfolders=false"}
+                                       << QStringList{"a.txt", "b.log"} << "8" << "9";
+}
+
+void TestCountFolders::folders()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, names);
+    QFETCH(QString, words);
+    QFETCH(QString, wordsNums);
+    QJsonObject json;
+    QCOMPARE(count(options + QStringList{QDir(m_dir.path()).filePath(QStringLiteral("docs"))}, &json), 0);
+    QStringList got;
+    for (const QJsonValue& row : json.value(QStringLiteral("files")).toArray())
+        got << row.toObject().value(QStringLiteral("File name")).toString();
+    QCOMPARE(got, names);
+    const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
+    QCOMPARE(totals.value(QStringLiteral("Files")).toString(), QString::number(names.size()));
+    QCOMPARE(totals.value(QStringLiteral("Only words")).toString(), words);
+    QCOMPARE(totals.value(QStringLiteral("Words & numbers")).toString(), wordsNums);
+}
+
+void TestCountFolders::missingPathsAreReported()
+{
+    const QDir d(m_dir.path());
+    QJsonObject json;
+    QString err;
+    const int rc = count({d.filePath(QStringLiteral("docs/sub")), d.filePath(QStringLiteral("nothing-here")),
+                          d.filePath(QStringLiteral("docs/a.txt"))},
+                         &json, &err);
+    QCOMPARE(rc, 1);
+    QVERIFY2(err.contains(QLatin1String("nothing-here: no such file")), qPrintable(err));
+    const QJsonArray rows = json.value(QStringLiteral("files")).toArray();
+    QCOMPARE(rows.size(), 2);  // the arguments' order: the folder's file, then a.txt
+    QCOMPARE(rows.at(0).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("c.ini"));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("a.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestCountFolders)
+#include "tst_countfolders.moc"

@@ -1,0 +1,358 @@
+// The counting rules, case by case, with the counts and the changes to the text they must give.
+#include "counting/TextCounter.h"
+
+#include <QtTest>
+
+using namespace tw;
+
+namespace {
+
+struct Counted {
+    CountResult result;
+    TWordStats stats;
+    QString text;
+    QStringList words;      // distinct words in first-appearance order
+    QStringList sentences;  // distinct sentences
+    QVector<int> wordCounts;
+};
+
+Counted count(const QString& input, CountOptions o = CountOptions(), int capacity = 2097152)
+{
+    TStatistics global;
+    CountContext ctx;
+    ctx.globalStatistics = &global;
+    ctx.tallyCapacity = capacity;
+    TextCounter counter(ctx);
+    Counted c;
+    c.text = input;
+    c.result = counter.CalculateTXTStats(c.text, c.stats, o);
+    for (const TStatRecord& r : global.StatWords()) {
+        c.words << r.Value;
+        c.wordCounts << r.Count;
+    }
+    for (const TStatRecord& r : global.StatSentences())
+        c.sentences << r.Value;
+    return c;
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+} // namespace
+
+class CounterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void workedCases_data();
+    void workedCases();
+    void tallies_data();
+    void tallies();
+    void exportModeBlanksNumbers();
+    void hanPassReplacesIdeographs();
+    void sentenceControlCharactersBecomeSpaces();
+    void leadingNulBecomesBackspace();
+    void officeCountsAreCopied();
+    void wordsAndNumbersAddToGivenRecord();
+    void capacityFailsWithoutTouchingStats();
+    void cancelLeavesEverythingUntouched();
+    void caseSensitivity();
+    void globalMergeKeepsFirstAppearanceOrder();
+    void progressIsReportedAtMostEvery100ms();
+};
+
+// Columns: W, Nu, Ch, Sp, R, CN, S; -1 = not checked.
+void CounterTest::workedCases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("flags");  // 1 = ignore number sentences, 2 = numerals as numbers
+    QTest::addColumn<QVector<int>>("expected");
+
+    auto row = [](const char* name, const QString& t, int flags, QVector<int> e) {
+        QTest::newRow(name) << t << flags << e;
+    };
+    row("hello world", QStringLiteral("Hello world."), 0, {2, 0, 11, 1, 0, 0, 1});
+    row("two sentences", QStringLiteral("Hello world. Bye!"), 0, {3, 0, 15, 2, -1, 0, 2});
+    row("decimal point is a delimiter", QStringLiteral("Pi is 3.14 exactly."), 0, {3, 2, -1, -1, -1, 3, 2});
+    row("connector inside a number", QStringLiteral("1_000 and 1_x"), 0, {2, 2, -1, -1, -1, 6, 1});
+    row("first number opens no sentence", QStringLiteral("2 apples"), 0, {1, 1, -1, -1, -1, 1, 1});
+    row("numbered lines", QStringLiteral("1. Intro.") + CRLF + QStringLiteral("2. Body."), 0, {2, 2, -1, -1, -1, -1, 3});
+    row("numbered lines, number sentences ignored", QStringLiteral("1. Intro.") + CRLF + QStringLiteral("2. Body."), 1,
+        {2, 1, -1, -1, -1, -1, 2});
+    row("runs of spaces", QStringLiteral("word  \t word"), 0, {2, 0, 8, 4, 3, 0, 1});
+    row("word with a digit", QStringLiteral("3rd place"), 0, {2, 0, -1, -1, -1, 1, -1});
+    row("word with a digit as number", QStringLiteral("3rd place"), 2, {1, 1, -1, -1, -1, 1, -1});
+    row("combining mark splits a word", QStringLiteral("a\u0301b"), 0, {2, 0, 3, 0, 0, 0, -1});
+    row("final line feed is part of the word", QStringLiteral("Hello world\n"), 0, {2, 0, 11, 1, 0, 0, 1});
+    row("final CR LF are spaces", QStringLiteral("Hello world\r\n"), 0, {2, 0, 10, 3, 1, 0, 1});
+    row("line break after a space", QStringLiteral("Hello world ") + CRLF + QStringLiteral("Next line."), 0,
+        {4, 0, -1, -1, -1, 0, 1});
+    row("line break after a full stop", QStringLiteral("A (b) c.") + CRLF + QStringLiteral("Next"), 0,
+        {4, 0, -1, -1, -1, 0, 2});
+    row("empty", QString(), 0, {0, 0, 0, 0, 0, 0, 0});
+    row("only spaces", QStringLiteral("   "), 0, {0, 0, 0, 3, 2, 0, 0});
+    // A connector at the very end of a number is absorbed into it as a digit.
+    row("trailing connector after a number", QStringLiteral("5_"), 0, {0, 1, 2, 0, 0, 2, 1});
+}
+
+void CounterTest::workedCases()
+{
+    QFETCH(QString, text);
+    QFETCH(int, flags);
+    QFETCH(QVector<int>, expected);
+    CountOptions o;
+    o.ignoreSentencesContainingNumbers = flags & 1;
+    o.countWordWithNumsAsNums = flags & 2;
+    const Counted c = count(text, o);
+    QCOMPARE(c.result, CountResult::Ok);
+    const int got[] = {c.stats.Words, c.stats.Numbers, c.stats.Characters, c.stats.Spaces,
+                       c.stats.SpacesRed, c.stats.CharsNum, c.stats.Sentences};
+    const char* names[] = {"words", "numbers", "characters", "spaces", "redundant", "chars in numbers", "sentences"};
+    for (int i = 0; i < 7; ++i) {
+        if (expected[i] >= 0 && got[i] != expected[i])
+            QFAIL(qPrintable(QStringLiteral("%1: got %2, expected %3").arg(QLatin1String(names[i])).arg(got[i]).arg(expected[i])));
+    }
+}
+
+void CounterTest::tallies_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("sentences");
+    QTest::newRow("final stop absorbed") << QStringLiteral("Hello world.") << QStringList{"hello", "world."}
+                                         << QStringList{"hello world"};
+    QTest::newRow("two sentences") << QStringLiteral("Hello world. Bye!") << QStringList{"hello", "world", "bye!"}
+                                   << QStringList{"hello world", "bye"};
+    QTest::newRow("decimal split") << QStringLiteral("Pi is 3.14 exactly.") << QStringList{"pi", "is", "exactly."}
+                                   << QStringList{"pi is 3", "14 exactly"};
+    QTest::newRow("connector numbers") << QStringLiteral("1_000 and 1_x") << QStringList{"and", "x"}
+                                       << QStringList{"and 1_x"};
+    QTest::newRow("number first") << QStringLiteral("2 apples") << QStringList{"apples"} << QStringList{"apples"};
+    QTest::newRow("numbered lines") << QStringLiteral("1. Intro.\r\n2. Body.") << QStringList{"intro", "body."}
+                                    << QStringList{"intro", "2", "body"};
+    QTest::newRow("line feed in last word") << QStringLiteral("Hello world\n") << QStringList{"hello", "world\n"}
+                                            << QStringList{"hello world"};
+    // A line break after a space contributes only its line feed to the sentence text.
+    QTest::newRow("break after space") << QStringLiteral("Hello world \r\nNext line.")
+                                       << QStringList{"hello", "world", "next", "line."}
+                                       << QStringList{"hello world \nnext line"};
+    QTest::newRow("break right after a word") << QStringLiteral("Hello\r\nworld") << QStringList{"hello", "world"}
+                                              << QStringList{"hello", "world"};
+    // After punctuation the break is examined as it comes, so it ends the sentence.
+    QTest::newRow("break after punctuation") << QStringLiteral("Hello, \r\nworld") << QStringList{"hello", "world"}
+                                             << QStringList{"hello,", "world"};
+    QTest::newRow("tabs fold to one space") << QStringLiteral("a\t\t\tb") << QStringList{"a", "b"}
+                                            << QStringList{"a b"};
+}
+
+void CounterTest::tallies()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, sentences);
+    const Counted c = count(text);
+    QCOMPARE(c.words, words);
+    QCOMPARE(c.sentences, sentences);
+    QCOMPARE(c.stats.UniqueWords, words.size());
+    QCOMPARE(c.stats.UniqueSentences, sentences.size());
+}
+
+void CounterTest::exportModeBlanksNumbers()
+{
+    CountOptions o;
+    o.exportMode = true;
+    const Counted c = count(QStringLiteral("Call 555 now."), o);
+    QCOMPARE(c.stats.Numbers, 1);
+    QCOMPARE(c.stats.Characters, 8);
+    QCOMPARE(c.text, QStringLiteral("Call     now."));
+}
+
+void CounterTest::hanPassReplacesIdeographs()
+{
+    CountOptions o;
+    o.countHanAsWords = true;
+    const Counted c = count(QStringLiteral("\u4E2D\u6587 test"), o);
+    QCOMPARE(c.stats.Words, 3);
+    QCOMPARE(c.stats.Characters, 6);
+    QCOMPARE(c.stats.Spaces, 1);
+    QCOMPARE(c.stats.SpacesRed, 2);
+    QCOMPARE(c.stats.Hangul, 2);
+    QCOMPARE(c.stats.Sentences, 1);
+    QCOMPARE(c.sentences, QStringList{"test"});
+    QCOMPARE(c.words, (QStringList{"\u4E2D", "\u6587", "test"}));
+    QCOMPARE(c.text, QStringLiteral("   test"));
+
+    // Off: the ideographs are letters of one word and Hangul stays 0.
+    const Counted off = count(QStringLiteral("\u4E2D\u6587 test"));
+    QCOMPARE(off.stats.Words, 2);
+    QCOMPARE(off.stats.Hangul, 0);
+    const Counted hangul = count(QStringLiteral("\uD55C\uAE00"), o);
+    QCOMPARE(hangul.stats.Hangul, 2);
+}
+
+void CounterTest::sentenceControlCharactersBecomeSpaces()
+{
+    const Counted c = count(QStringLiteral("One\ttwo."));
+    QCOMPARE(c.text, QStringLiteral("One two."));
+    QCOMPARE(c.sentences, QStringList{"one two"});
+}
+
+void CounterTest::leadingNulBecomesBackspace()
+{
+    const Counted c = count(QStringLiteral("\u0000 Hello"));
+    QCOMPARE(c.text.at(0).unicode(), char16_t(0x0008));
+    QCOMPARE(c.stats.Words, 1);
+    QCOMPARE(c.stats.Spaces, 2);
+}
+
+void CounterTest::officeCountsAreCopied()
+{
+    TStatistics global;
+    CountContext ctx;
+    ctx.globalStatistics = &global;
+    ctx.officeCounts = {10, 50, 58, 3, 2, 1};
+    TextCounter counter(ctx);
+    QString empty;
+    TWordStats s;
+    QCOMPARE(counter.CalculateTXTStats(empty, s, CountOptions()), CountResult::Ok);
+    QCOMPARE(s.MSWords, 10);
+    QCOMPARE(s.MSChars, 50);
+    QCOMPARE(s.MSSpaces, 8);
+    QCOMPARE(s.MSLines, 3);
+    QCOMPARE(s.MSParagraphs, 2);
+    QCOMPARE(s.MSPages, 1);
+    QCOMPARE(s.Words, 0);
+}
+
+void CounterTest::wordsAndNumbersAddToGivenRecord()
+{
+    CountContext ctx;
+    TextCounter counter(ctx);
+    TWordStats s;
+    s.Words = 5;
+    s.Numbers = 1;
+    s.Characters = 99;
+    QString t = QStringLiteral("one 2");
+    QCOMPARE(counter.CalculateTXTStats(t, s, CountOptions()), CountResult::Ok);
+    QCOMPARE(s.Words, 6);
+    QCOMPARE(s.Numbers, 2);
+    QCOMPARE(s.Characters, 4);  // set, not added
+}
+
+void CounterTest::capacityFailsWithoutTouchingStats()
+{
+    TStatistics global;
+    CountContext ctx;
+    ctx.globalStatistics = &global;
+    ctx.tallyCapacity = 3;
+    TextCounter counter(ctx);
+    TWordStats s;
+    s.Words = 7;
+    QString t = QStringLiteral("a b c d");
+    QCOMPARE(counter.CalculateTXTStats(t, s, CountOptions()), CountResult::OutOfMemory);
+    QCOMPARE(s.Words, 7);
+    QCOMPARE(counter.WordTally().size(), 3);  // kept until the next call
+    QVERIFY(global.StatWords().isEmpty());
+    // Repeated words fill no tally entry, but the full-tally test comes first for every word.
+    QString again = QStringLiteral("a b c a");
+    QCOMPARE(counter.CalculateTXTStats(again, s, CountOptions()), CountResult::OutOfMemory);
+    QString fits = QStringLiteral("a b c");
+    QCOMPARE(counter.CalculateTXTStats(fits, s, CountOptions()), CountResult::Ok);
+    QCOMPARE(counter.WordTally().size(), 0);
+    QCOMPARE(kNotEnoughMemoryText, QStringLiteral("Not enough memory to process text"));
+}
+
+void CounterTest::cancelLeavesEverythingUntouched()
+{
+    TStatistics global;
+    std::atomic_bool cancel{true};
+    CountContext ctx;
+    ctx.globalStatistics = &global;
+    ctx.cancel = &cancel;
+    TextCounter counter(ctx);
+    TWordStats s;
+    s.Words = 4;
+    QString t = QStringLiteral("one two three");
+    QCOMPARE(counter.CalculateTXTStats(t, s, CountOptions()), CountResult::Cancelled);
+    QCOMPARE(s.Words, 4);
+    QVERIFY(global.StatWords().isEmpty());
+    QCOMPARE(counter.WordTally().size(), 0);
+}
+
+void CounterTest::caseSensitivity()
+{
+    QCOMPARE(count(QStringLiteral("Word word WORD")).stats.UniqueWords, 1);
+    CountOptions cs;
+    cs.caseSensitive = true;
+    const Counted c = count(QStringLiteral("Word word WORD"), cs);
+    QCOMPARE(c.stats.UniqueWords, 3);
+    QCOMPARE(c.words, (QStringList{"Word", "word", "WORD"}));
+    // Non-ASCII letters lower-case too.
+    QCOMPARE(count(QStringLiteral("GRÖSSE größe")).words, (QStringList{"grösse", "größe"}));
+    CountOptions noRep;
+    noRep.analyzeRepetitions = false;
+    const Counted n = count(QStringLiteral("a a b."), noRep);
+    QCOMPARE(n.stats.UniqueWords, 0);
+    QCOMPARE(n.stats.UniqueSentences, 0);
+    QCOMPARE(n.stats.Words, 3);
+    QVERIFY(n.words.isEmpty());
+}
+
+void CounterTest::globalMergeKeepsFirstAppearanceOrder()
+{
+    TStatistics global;
+    CountContext ctx;
+    ctx.globalStatistics = &global;
+    TextCounter counter(ctx);
+    TWordStats s;
+    QString a = QStringLiteral("beta alpha beta");
+    QString b = QStringLiteral("gamma alpha beta");
+    QString c = QStringLiteral("alpha beta");
+    counter.CalculateTXTStats(a, s, CountOptions());
+    counter.CalculateTXTStats(b, s, CountOptions());
+    QStringList values;
+    QVector<int> counts;
+    for (const TStatRecord& r : global.StatWords()) {
+        values << r.Value;
+        counts << r.Count;
+    }
+    QCOMPARE(values, (QStringList{"beta", "alpha", "gamma"}));
+    QCOMPARE(counts, (QVector<int>{3, 2, 1}));
+    // All known: counts grow, nothing is appended.
+    counter.CalculateTXTStats(c, s, CountOptions());
+    QCOMPARE(global.StatWords().size(), 3);
+    QCOMPARE(global.StatWords().at(1).Count, 3);
+    // Text statistics off: nothing is merged.
+    CountOptions off;
+    off.analyzeTextStatistics = false;
+    QString d = QStringLiteral("delta");
+    counter.CalculateTXTStats(d, s, off);
+    QCOMPARE(global.StatWords().size(), 3);
+    global.Clear();
+    QVERIFY(global.StatWords().isEmpty() && global.StatSentences().isEmpty());
+}
+
+void CounterTest::progressIsReportedAtMostEvery100ms()
+{
+    CountContext ctx;
+    QElapsedTimer clock;
+    clock.start();
+    QVector<qint64> at;
+    qint64 lastMax = 0;
+    ctx.fileProgress = [&](qint64 pos, qint64 max) {
+        at << clock.elapsed();
+        QVERIFY(pos >= 1 && pos <= max);
+        lastMax = max;
+    };
+    TextCounter counter(ctx);
+    QString big;
+    for (int i = 0; i < 400000; ++i)
+        big += QStringLiteral("word%1 ").arg(i);
+    TWordStats s;
+    QCOMPARE(counter.CalculateTXTStats(big, s, CountOptions()), CountResult::Ok);
+    for (int i = 1; i < at.size(); ++i)
+        QVERIFY2(at[i] - at[i - 1] >= 100, "progress reported twice within 100 ms");
+    if (!at.isEmpty())
+        QCOMPARE(lastMax, big.size());
+}
+
+QTEST_GUILESS_MAIN(CounterTest)
+#include "tst_counter.moc"

@@ -1,0 +1,88 @@
+// Whole text files: UTF-16 LE with mark on write; marks, UTF-8 and Windows-1252 on read.
+#include "extraction/TextFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tw;
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void decoding_data();
+    void decoding();
+    void missingFileLeavesTextUntouched();
+    void unwritableFileReportsAndKeepsOldContent();
+
+private:
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("f%1.txt").arg(m_n++));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+    int m_n = 0;
+};
+
+void TextFileTest::roundTrip()
+{
+    const QString text = QStringLiteral("Größe \u4E2D\u6587 \U0001F600 \r\n tab\tend");
+    const QString path = m_dir.filePath(QStringLiteral("round.txt"));
+    QVERIFY(SaveWideStringToFile(text, path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    QCOMPARE(raw.left(2), QByteArray("\xFF\xFE"));
+    QCOMPARE(raw.size(), 2 + text.size() * 2);
+    QString back;
+    QVERIFY(LoadWideStringFromFile(path, back));
+    QCOMPARE(back, text);
+}
+
+void TextFileTest::decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("utf8 without mark") << QByteArray("Gr\xC3\xB6\xC3\x9F" "e") << QStringLiteral("Größe");
+    QTest::newRow("utf8 with mark") << QByteArray("\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e") << QStringLiteral("Größe");
+    QTest::newRow("windows-1252") << QByteArray("Gr\xF6\xDF" "e \x80\x93") << QStringLiteral("Größe €\u201C");
+    QTest::newRow("1252 up to zero byte") << QByteArray("ab\xE9\0cd", 6) << QStringLiteral("abé");
+    QTest::newRow("utf16 le") << QByteArray("\xFF\xFEH\0i\0", 6) << QStringLiteral("Hi");
+    QTest::newRow("utf16 be") << QByteArray("\xFE\xFF\0H\0i", 6) << QStringLiteral("Hi");
+    QTest::newRow("utf16 le odd byte ignored") << QByteArray("\xFF\xFEH\0i\0x", 7) << QStringLiteral("Hi");
+    QTest::newRow("two bytes FF FE are not a mark") << QByteArray("\xFF\xFE") << QStringLiteral("ÿþ");
+    QTest::newRow("EF BB then other") << QByteArray("\xEF\xBBx") << QStringLiteral("ï»x");
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TextFileTest::decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QString s = QStringLiteral("previous");
+    QVERIFY(LoadWideStringFromFile(write(bytes), s));
+    QCOMPARE(s, text);
+}
+
+void TextFileTest::missingFileLeavesTextUntouched()
+{
+    QString s = QStringLiteral("kept");
+    QString error;
+    QVERIFY(!LoadWideStringFromFile(m_dir.filePath(QStringLiteral("nope.txt")), s, &error));
+    QCOMPARE(s, QStringLiteral("kept"));
+    QVERIFY(error.contains(QStringLiteral("nope.txt")));
+}
+
+void TextFileTest::unwritableFileReportsAndKeepsOldContent()
+{
+    QString error;
+    QVERIFY(!SaveWideStringToFile(QStringLiteral("x"), m_dir.filePath(QStringLiteral("no/such/dir/f.txt")), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TextFileTest)
+#include "tst_textfile.moc"

@@ -1,0 +1,131 @@
+// HTML markup to text: the scan, entity decoding and folding, with the entity table.
+#include "extraction/HtmlEntities.h"
+#include "extraction/HtmlExtractor.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtTest>
+
+using namespace tw;
+
+class TestHtmlText : public QObject {
+    Q_OBJECT
+private slots:
+    void conversion_data();
+    void conversion();
+    void scanAlone();
+    void onePassEqualsThreePasses();
+    void entityTable();
+    void garbageAndControlCharacters();
+};
+
+void TestHtmlText::conversion_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("br") << "a<br>b" << "a\r\nb";
+    QTest::newRow("br upper self-closing") << "a<BR/>b" << "a\r\nb";
+    QTest::newRow("br with attribute") << "a<br clear=all>b" << "a\r\nb";
+    QTest::newRow("paragraphs") << "<p>one</p><p>two</p>" << "one\r\ntwo\r\n";
+    QTest::newRow("inline tags break too") << "x <b>bold</b> y" << "x \r\nbold\r\n y";
+    QTest::newRow("script with >") << "<script>if (a > b) go();</script>text" << "text";
+    QTest::newRow("script upper case") << "<SCRIPT type=x>a</SCRIPT>b" << "b";
+    QTest::newRow("nested scripts") << "<script><script>x</script>y</script>z" << "z";
+    QTest::newRow("style and script share the depth") << "<style><script>x</style>y</script>z" << "z";
+    QTest::newRow("repeated styles") << "<style>p{}</style>a<style>q</style>b" << "a\r\nb";
+    QTest::newRow("closing with a space") << "<script>x< script>y" << "y";
+    QTest::newRow("comment") << "a<!-- c -->b" << "ab";
+    QTest::newRow("comment needs its own -->") << "a<!-->b-->c" << "ac";
+    QTest::newRow("unterminated comment") << "a<!-- never closed <p>b" << "a";
+    QTest::newRow("nbsp") << "a&nbsp;b" << "a b";
+    QTest::newRow("named reference") << "caf&eacute;" << QString::fromUtf8("café");
+    QTest::newRow("apos") << "it&apos;s" << "it's";
+    QTest::newRow("decimal reference stays") << "&#233;" << "&#233;";
+    QTest::newRow("hex reference stays") << "&#xE9;" << "&#xE9;";
+    QTest::newRow("other case stays") << "&AMP; &Eacute;" << QString::fromUtf8("&AMP; É");
+    QTest::newRow("excluded name stays") << "&rArr;&lang;" << "&rArr;&lang;";
+    QTest::newRow("no semicolon within 20") << "&amp-------------------;" << "&amp-------------------;";
+    QTest::newRow("first semicolon decides") << "&amp &lt;" << "&amp <";
+    QTest::newRow("escaped tag becomes text") << "&lt;b&gt;" << "<b>";
+    QTest::newRow("line break after text is a space") << "\r\n\r\nword\r\nnext\nlast" << "word next last";
+    QTest::newRow("lone less-than starts a tag") << "a < b and c > d" << "a \r\n d";
+    QTest::newRow("line breaks inside tags dropped") << "<p\r\nclass=x>hi</p>" << "hi\r\n";
+    QTest::newRow("control characters set no break") << "\t<b>x</b>" << "\tx\r\n";
+    QTest::newRow("runs of breaks fold") << "a<br><br><br>b<p></p><p></p>" << "a\r\nb\r\n";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestHtmlText::conversion()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(HtmlToPlainText(html), text);
+}
+
+void TestHtmlText::scanAlone()
+{
+    // The scan leaves entities and doubled breaks to the later passes.
+    QCOMPARE(StripHtmlMarkup(u"a<br>b"), QStringLiteral("a\r\n\r\nb"));
+    QCOMPARE(StripHtmlMarkup(u"<i>&amp;</i>"), QStringLiteral("&amp;\r\n"));
+    QCOMPARE(DecodeHtmlEntities(u"&lt;\r\n\r\n&gt;"), QStringLiteral("<\r\n\r\n>"));
+    QCOMPARE(FoldLineBreaks(QStringLiteral("\r\n\r\n\r\na\r\r\n\r\n")), QStringLiteral("\r\na\r\r\n"));
+}
+
+void TestHtmlText::onePassEqualsThreePasses()
+{
+    // The conversion decodes and folds while it scans; it must give what the three passes give
+    // one after the other, whatever the markup.
+    const char* const tokens[] = {"<", ">", "<br>", "<BR/>", "<script>", "</script>", "<style ", " style>", "<!--",
+                                  "-->", "&", ";", "amp", "nbsp", "eacute", "lt", "&amp;", "\r\n", "\n", "\r", "a",
+                                  " ", "\t", "<p>", "</p>", "x;y", "&#233;", "&Eacute", "-"};
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        QString html;
+        const int count = rng.bounded(1, 40);
+        for (int k = 0; k < count; ++k)
+            html += QLatin1String(tokens[rng.bounded(int(std::size(tokens)))]);
+        const QString expected = FoldLineBreaks(DecodeHtmlEntities(StripHtmlMarkup(html)));
+        QCOMPARE(HtmlToPlainText(html), expected);
+    }
+}
+
+void TestHtmlText::entityTable()
+{
+    const HtmlEntity* table = htmlEntityTable();
+    QSet<QString> names;
+    for (int i = 0; i < kHtmlEntityCount; ++i) {
+        const QString name = QLatin1String(table[i].name);
+        names.insert(name);
+        QCOMPARE(LookupHtmlEntity(name), table[i].character);
+    }
+    QCOMPARE(names.size(), 241);
+    for (const char* missing : {"alefsym", "dArr", "frasl", "hArr", "image", "lArr", "lang", "rArr", "rang", "real",
+                                "uArr", "weierp", "AMP", "eacutex", ""})
+        QCOMPARE(LookupHtmlEntity(QString::fromLatin1(missing)), char16_t(0));
+    QCOMPARE(LookupHtmlEntity(u"apos"), u'\'');
+    QCOMPARE(LookupHtmlEntity(u"nbsp"), char16_t(0x00A0));
+    QCOMPARE(LookupHtmlEntity(u"thetasym"), char16_t(0x03D1));
+    QCOMPARE(LookupHtmlEntity(u"euro"), char16_t(0x20AC));
+    QCOMPARE(LookupHtmlEntity(u"rarr"), char16_t(0x2192));
+}
+
+void TestHtmlText::garbageAndControlCharacters()
+{
+    // Arbitrary code units never upset the scan; output stays within its bound.
+    QString garbage(200000, Qt::Uninitialized);
+    QRandomGenerator rng(7);
+    for (QChar& c : garbage)
+        c = QChar(char16_t(rng.bounded(0x10000)));
+    for (int i = 0; i < garbage.size(); i += 97)
+        garbage[i] = QLatin1Char(i % 2 ? '<' : '>');
+    const QString text = HtmlToPlainText(garbage);
+    QVERIFY(text.size() <= garbage.size() + garbage.size() / 2);
+    QVERIFY(!text.contains(QLatin1String("\r\n\r\n")));
+    // Only "<" and ">" and a dangling "<!--" ending are special at the end of input.
+    QCOMPARE(HtmlToPlainText(QStringLiteral("abc<")), QStringLiteral("abc"));
+    QCOMPARE(HtmlToPlainText(QStringLiteral("abc<!-")), QStringLiteral("abc"));
+    QCOMPARE(HtmlToPlainText(QStringLiteral("abc&")), QStringLiteral("abc&"));
+}
+
+QTEST_GUILESS_MAIN(TestHtmlText)
+#include "tst_htmltext.moc"
