@@ -18,7 +18,7 @@ measure() {  # prints: seconds peak_kib (best of three runs)
   local best=""
   for _ in 1 2 3; do
     /usr/bin/time -f '%e %M' -o "$work/t" "$@" > "$work/out" 2> /dev/null || true
-    read -r s k < "$work/t"
+    read -r s k < <(tail -n 1 "$work/t")
     if [ -z "$best" ] || awk -v a="$s" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best="$s $k"; fi
   done
   echo "$best"
@@ -53,6 +53,6 @@ with z.open("word/document.xml", "w", force_zip64=True) as f:
 z.close()
 PY
 /usr/bin/time -f '%e %M' -o "$work/t" "$CLI" count --quiet --format json "$work/bomb.docx" > /dev/null 2> "$work/err" || true
-read -r s k < "$work/t"
+read -r s k < <(tail -n 1 "$work/t")
 printf 'zip bomb (%s KB -> 1.1 GiB): %6.2f s  peak %7.1f MB  error: %s\n' "$(( $(stat -c %s "$work/bomb.docx") / 1024 ))" "$s" \
   "$(awk -v k="$k" 'BEGIN { print k / 1024 }')" "$(tr '\n' ' ' < "$work/err")"

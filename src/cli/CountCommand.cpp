@@ -233,7 +233,7 @@ int CountCommand::run(const QStringList& args)
             return fail(error);
     }
 
-    if (!reports.prepare(p, m_err))
+    if (!reports.prepare(p, o, m_err))
         return 2;
     const QString outFormat = p.value(format).toLower();
     if (outFormat != QLatin1String("table") && outFormat != QLatin1String("csv") && outFormat != QLatin1String("json"))

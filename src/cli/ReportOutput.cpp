@@ -2,10 +2,13 @@
 
 #include "counting/Pricing.h"
 #include "extraction/TextFile.h"
+#include "reports/InvoiceFiller.h"
 #include "reports/ReportGenerator.h"
 #include "reports/ReportPaths.h"
 #include "reports/StatisticsExport.h"
+#include "reports/SofficeOneShot.h"
 #include "reports/TemplateFiles.h"
+#include "settings/Options.h"
 #include "workflow/Pipeline.h"
 #include "workflow/Totals.h"
 
@@ -25,11 +28,24 @@ ReportOutput::ReportOutput()
               QStringLiteral("Export the statistics panel to FILE: HTML for .htm/.html, else text (templates "
                              "Statistics.htm / Statistics.txt of the program folder when present)."),
               QStringLiteral("FILE")),
-      m_force(QStringLiteral("force"), QStringLiteral("Replace existing --report / --stats files."))
+      m_force(QStringLiteral("force"), QStringLiteral("Replace existing --report / --stats / --invoice files.")),
+      m_invoice(QStringLiteral("invoice"),
+                QStringLiteral("Write an invoice of the files read to FILE (.docx), made from the invoice template; "
+                               "a folder: a file named by date and time in it."),
+                QStringLiteral("FILE")),
+      m_invoiceTemplate(QStringLiteral("invoice-template"),
+                        QStringLiteral("Invoice template (.dotx, .dotm, .docx, .docm; .dot, .doc and others through "
+                                       "LibreOffice); default: the EditInvoiceFile option, whose default is the "
+                                       "template shipped with the program."),
+                        QStringLiteral("PATH")),
+      m_pdf(QStringLiteral("pdf"), QStringLiteral("Also convert the invoice to PDF beside it (needs LibreOffice)."))
 {
 }
 
-void ReportOutput::addOptions(QCommandLineParser& p) const { p.addOptions({m_report, m_template, m_stats, m_force}); }
+void ReportOutput::addOptions(QCommandLineParser& p) const
+{
+    p.addOptions({m_report, m_template, m_stats, m_invoice, m_invoiceTemplate, m_pdf, m_force});
+}
 
 bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
 {
@@ -54,16 +70,23 @@ bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
     return false;
 }
 
-bool ReportOutput::prepare(const QCommandLineParser& p, QTextStream& err)
+bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextStream& err)
 {
     m_reportFile = p.value(m_report);
     m_statsFile = p.value(m_stats);
-    const bool force = p.isSet(m_force);
-    for (const QString& file : {m_reportFile, m_statsFile}) {
+    m_forced = p.isSet(m_force);
+    m_invoiceFile.clear();
+    if (p.isSet(m_invoice)) {
+        const QFileInfo target(p.value(m_invoice));
+        m_invoiceFile = target.isDir() ? DefaultInvoiceFile(target.absoluteFilePath()) : target.absoluteFilePath();
+    }
+    m_pdfWanted = p.isSet(m_pdf) && !m_invoiceFile.isEmpty();
+    for (const QString& file : {m_reportFile, m_statsFile, m_invoiceFile,
+                                m_pdfWanted ? InvoicePdfFile(m_invoiceFile) : QString()}) {
         if (file.isEmpty())
             continue;
         const QFileInfo fi(file);
-        if (fi.isDir() || (fi.exists() && !force)) {
+        if (fi.isDir() || (fi.exists() && !m_forced)) {
             err << "tallywise-cli count: " << file
                 << (fi.isDir() ? " is a folder\n" : " already exists (use --force to replace it)\n");
             return false;
@@ -73,9 +96,11 @@ bool ReportOutput::prepare(const QCommandLineParser& p, QTextStream& err)
         err << "tallywise-cli count: --report and --stats name the same file\n";
         return false;
     }
+    if (!prepareInvoice(p, o, err))
+        return false;
     if (p.isSet(m_template)) {
-        if (m_reportFile.isEmpty()) {
-            err << "tallywise-cli count: --template needs --report\n";
+        if (m_reportFile.isEmpty() && m_invoiceFile.isEmpty()) {
+            err << "tallywise-cli count: --template needs --report or --invoice\n";
             return false;
         }
         QString error;
@@ -85,6 +110,73 @@ bool ReportOutput::prepare(const QCommandLineParser& p, QTextStream& err)
         }
     }
     return true;
+}
+
+bool ReportOutput::prepareInvoice(const QCommandLineParser& p, const Options& o, QTextStream& err)
+{
+    auto fail = [&err](const QString& msg) {
+        err << "tallywise-cli count: " << msg << "\n";
+        return false;
+    };
+    if (m_invoiceFile.isEmpty()) {
+        if (p.isSet(m_invoiceTemplate) || p.isSet(m_pdf))
+            return fail(QStringLiteral("--%1 needs --invoice").arg(p.isSet(m_pdf) ? QStringLiteral("pdf")
+                                                                                  : QStringLiteral("invoice-template")));
+        return true;
+    }
+    for (const QString& other : {m_reportFile, m_statsFile})
+        if (!other.isEmpty() && QFileInfo(other).absoluteFilePath() == m_invoiceFile)
+            return fail(QStringLiteral("--invoice names the same file as --report or --stats"));
+    if (p.isSet(m_invoiceTemplate)) {
+        // On the command line a relative path is taken from the current folder.
+        m_invoiceTemplateFile = QFileInfo(p.value(m_invoiceTemplate)).absoluteFilePath();
+        if (!QFileInfo(m_invoiceTemplateFile).isFile())
+            return fail(kInvoiceTemplateMissing + QStringLiteral(" (") + m_invoiceTemplateFile + QLatin1Char(')'));
+    } else {
+        switch (ResolveInvoiceTemplate(o.text("EditInvoiceFile"), m_invoiceTemplateFile)) {
+        case InvoiceTemplateCheck::Ok:
+            break;
+        case InvoiceTemplateCheck::NotChosen:
+            return fail(kSelectInvoiceTemplateFirst + QStringLiteral(" (--invoice-template PATH)"));
+        case InvoiceTemplateCheck::Missing:
+            return fail(kInvoiceTemplateMissing + QStringLiteral(" (") + m_invoiceTemplateFile + QLatin1Char(')'));
+        }
+    }
+    if (m_pdfWanted && FindSoffice().isEmpty())
+        return fail(kErrorConnectingLibreOffice
+                    + QStringLiteral(" (LibreOffice is not installed; --pdf needs its soffice program)"));
+    return true;
+}
+
+bool ReportOutput::writeInvoice(const AnalysisSession& session, QTextStream& err) const
+{
+    InvoiceRequest request;
+    request.templateFile = m_invoiceTemplateFile;
+    request.reportTemplate = m_templateText;
+    request.outputFile = m_invoiceFile;
+    request.replaceExisting = m_forced;  // prepare() refused existing files without --force
+    request.pdf = m_pdfWanted;
+    const ReportSettings rs = CurrentReportSettings(session.ctx.options, session.ListRecords, session.GlobalStatistics);
+    const InvoiceResult r = MakeInvoice(session.ListRecords, session.GlobalStatistics, rs, request);
+    switch (r.status) {
+    case InvoiceResult::Status::Written:
+        err << "tallywise-cli count: invoice written: " << r.invoiceFile << "\n";
+        if (!r.pdfFile.isEmpty())
+            err << "tallywise-cli count: PDF written: " << r.pdfFile << "\n";
+        return true;
+    case InvoiceResult::Status::NoRows:
+        err << "tallywise-cli count: no file was counted, no invoice written\n";
+        return false;
+    case InvoiceResult::Status::Cancelled:
+        err << "tallywise-cli count: " << m_invoiceFile << " already exists (use --force to replace it)\n";
+        return false;
+    case InvoiceResult::Status::Failed:
+        if (!r.invoiceFile.isEmpty())
+            err << "tallywise-cli count: invoice written: " << r.invoiceFile << "\n";
+        err << "tallywise-cli count: " << r.pendingText << " (" << r.details << ")\n";
+        return false;
+    }
+    return false;
 }
 
 bool ReportOutput::write(const AnalysisSession& session, QTextStream& err) const
@@ -120,6 +212,8 @@ bool ReportOutput::write(const AnalysisSession& session, QTextStream& err) const
             ok = false;
         }
     }
+    if (!m_invoiceFile.isEmpty() && !writeInvoice(session, err))
+        ok = false;
     err.flush();
     return ok;
 }

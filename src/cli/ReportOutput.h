@@ -1,7 +1,8 @@
 #pragma once
 // The report outputs of "count": --report (HTML report from a template), --template,
-// --stats (statistics export as text or HTML) and --force. Checked before counting, so a
-// run never counts for nothing, and written after it.
+// --stats (statistics export as text or HTML), --invoice (a .docx made from an invoice
+// template, --invoice-template, --pdf) and --force. Checked before counting, so a run
+// never counts for nothing, and written after it.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 
 namespace tw {
 class AnalysisSession;
+class Options;
 }
 
 namespace tw::cli {
@@ -18,15 +20,21 @@ class ReportOutput {
 public:
     ReportOutput();
     void addOptions(QCommandLineParser& p) const;
-    // Reads the options; false (message on err) when an output exists without --force or the
-    // template cannot be found or read.
-    bool prepare(const QCommandLineParser& p, QTextStream& err);
+    // Reads the options; false (message on err) when an output exists without --force, a
+    // template cannot be found or read, or --pdf has no LibreOffice to work with. o gives
+    // the invoice template field when --invoice-template is not given.
+    bool prepare(const QCommandLineParser& p, const Options& o, QTextStream& err);
     // Writes the requested outputs; false when one could not be written.
     bool write(const AnalysisSession& session, QTextStream& err) const;
 
 private:
-    QCommandLineOption m_report, m_template, m_stats, m_force;
-    QString m_reportFile, m_statsFile;
+    bool prepareInvoice(const QCommandLineParser& p, const Options& o, QTextStream& err);
+    bool writeInvoice(const AnalysisSession& session, QTextStream& err) const;
+
+    QCommandLineOption m_report, m_template, m_stats, m_force, m_invoice, m_invoiceTemplate, m_pdf;
+    QString m_reportFile, m_statsFile, m_invoiceFile, m_invoiceTemplateFile;
+    bool m_forced = false;
+    bool m_pdfWanted = false;
     QString m_templateText;  // empty: the built-in default
 };
 

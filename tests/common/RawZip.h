@@ -147,8 +147,9 @@ inline QByteArray makeZipClaimingSize(const ZipEntries& entries, const QString& 
 }
 
 // Entries stored as they are, plus `name` inflating to inflatedSize zero bytes from a few
-// megabytes (a zip bomb). Its CRC is not computed: a reader must stop long before checking it.
-inline QByteArray makeZipBomb(const ZipEntries& entries, const QString& name, quint32 inflatedSize)
+// megabytes (a zip bomb), its headers stating claimedSize (0: the true size). Its CRC is not
+// computed: a reader must stop long before checking it.
+inline QByteArray makeZipBomb(const ZipEntries& entries, const QString& name, quint32 inflatedSize, quint32 claimedSize = 0)
 {
     DeflateBits d;
     d.fixedBlockStart(true);
@@ -159,7 +160,7 @@ inline QByteArray makeZipBomb(const ZipEntries& entries, const QString& name, qu
     for (; produced < inflatedSize; ++produced)
         d.literal(0);
     QVector<RawZipEntry> raw = storedEntries(entries);
-    raw.push_back({name.toUtf8(), d.finish(), 8, 0, inflatedSize});
+    raw.push_back({name.toUtf8(), d.finish(), 8, 0, claimedSize ? claimedSize : inflatedSize});
     return makeRawZip(raw);
 }
 

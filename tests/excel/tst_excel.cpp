@@ -550,6 +550,27 @@ void TestExcel::failures()
         QCOMPARE(ctx.PendingErrorText, QStringLiteral("Cannot open Excel document!"));
     }
     {
+        // A damaged comments part ends only the comments; a damaged drawing ends the walk.
+        const QByteArray cells = worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>"));
+        Book commentsBroken;
+        commentsBroken.addWorksheet(QStringLiteral("One"), cells, {{"rIdCm", "comments", "../comments1.xml"}});
+        commentsBroken.addWorksheet(QStringLiteral("Two"), cells);
+        commentsBroken.parts << qMakePair(QStringLiteral("xl/comments1.xml"), QByteArray("<comments><commentList>"));
+        BatchContext ctx;
+        run(commentsBroken.zip(), res, ctx);
+        QCOMPARE(res, joined({QStringLiteral("a\r\n"), QStringLiteral("a\r\n")}));
+        QVERIFY(!ctx.ExtractionFailed);
+
+        Book drawingBroken;
+        drawingBroken.addWorksheet(QStringLiteral("One"), cells, {{"rIdDr", "drawing", "../drawings/drawing1.xml"}});
+        drawingBroken.addWorksheet(QStringLiteral("Two"), cells);
+        drawingBroken.parts << qMakePair(QStringLiteral("xl/drawings/drawing1.xml"), QByteArray("<xdr:wsDr"));
+        BatchContext ctx2;
+        run(drawingBroken.zip(), res, ctx2);
+        QCOMPARE(res, joined({QStringLiteral("a\r\n")}));
+        QVERIFY(ctx2.ExtractionFailed);
+    }
+    {
         // Cells beyond the sheet's limits are damage, not a reason to fill memory.
         Book b;
         b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"

@@ -11,7 +11,7 @@
 #include <QPair>
 #include <QStringList>
 
-class RecordingHost : public tw::IHost {
+class AnsweringHost : public tw::IHost {
 public:
     QList<tw::FileFormatDecision> answers;  // next answers, front first; empty = no answer
     QStringList asked;                      // file names the question was asked for
@@ -32,7 +32,7 @@ public:
 
 // GetFileText with a recording host; the context lives as long as the run (one batch).
 struct Extraction {
-    RecordingHost host;
+    AnsweringHost host;
     tw::BatchContext ctx;
     QString res;
     int usefullChars = 0;

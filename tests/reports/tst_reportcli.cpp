@@ -1,7 +1,7 @@
 // The command line's reports: count --report/--template/--stats/--force and the templates
 // command, run in process with captured streams and a private TALLYWISE_HOME.
 
-#include "CliApp.h"
+#include "cli/CliRun.h"
 #include "extraction/TextFile.h"
 #include "testpaths.h"
 
@@ -9,23 +9,10 @@
 #include <QtTest>
 
 using namespace tw;
+using tw::test::runCli;
+using Run = tw::test::CliRun;
 
 namespace {
-
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
-
-Run runCli(const QStringList& args)
-{
-    Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.rc = cli::run(QStringList{QStringLiteral("tallywise-cli")} + args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 QString readText(const QString& file)
 {
@@ -59,11 +46,8 @@ void TestReportCli::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     qputenv("TALLYWISE_HOME", m_home.path().toUtf8());
-    for (const char* name : {"alpha.txt", "beta.txt", "gamma.txt"}) {
-        const QString to = m_work.filePath(QLatin1String(name));
-        QVERIFY(QFile::copy(QStringLiteral(TW_TEST_DATA_DIR "/reports/") + QLatin1String(name), to));
-        m_files << to;
-    }
+    m_files = tw::test::copyReportFixtures(m_work.path());
+    QCOMPARE(m_files.size(), 3);
 }
 
 void TestReportCli::reportOfThreeFiles()

@@ -18,7 +18,6 @@ private slots:
     void silentForAutomation();
     void failureKeepsTextSoFar_data();
     void failureKeepsTextSoFar();
-    void partClaimingGigabytes();
     void cancel();
     void largeDocument();
     void deepNesting();
@@ -46,6 +45,19 @@ void TestWordRobust::badPackages_data()
         << DocxBuilder().mainPart(QByteArrayLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>")).zip()
         << QStringLiteral("holds no document");
     QTest::newRow("encrypted") << QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0') << QStringLiteral("encrypted");
+
+    // Sizes: a main part whose headers claim 3 GiB; 1.1 GiB of zeros from about 7 MB, stated
+    // truly or as 4 KB. Each is refused before or as soon as it inflates past what it may.
+    ZipEntries others = DocxBuilder(para(QStringLiteral("small"))).entries();
+    QByteArray main;
+    for (int i = 0; i < others.size(); ++i) {
+        if (others.at(i).first == QLatin1String("word/document.xml"))
+            main = others.takeAt(i).second;
+    }
+    const QString mainName = QStringLiteral("word/document.xml");
+    QTest::newRow("part claiming gigabytes") << makeZipClaimingSize(others, mainName, main, 3u << 30) << QStringLiteral("size limit");
+    QTest::newRow("zip bomb") << makeZipBomb(others, mainName, 1100u << 20) << QStringLiteral("size limit");
+    QTest::newRow("zip bomb stating a small size") << makeZipBomb(others, mainName, 1100u << 20, 4096) << QStringLiteral("size limit");
 }
 
 void TestWordRobust::badPackages()
@@ -109,21 +121,6 @@ void TestWordRobust::failureKeepsTextSoFar()
     QCOMPARE(r.host.errors.size(), 1);
     QVERIFY(r.host.errors.first().startsWith(QStringLiteral("Cannot open Word document! | ")));
     QVERIFY(r.ctx.ExtractionFailed);
-}
-
-// Headers that claim 3 GiB for a small main part: the stated size is not trusted.
-void TestWordRobust::partClaimingGigabytes()
-{
-    ZipEntries others = DocxBuilder(para(QStringLiteral("small"))).entries();
-    QByteArray main;
-    for (int i = 0; i < others.size(); ++i) {
-        if (others.at(i).first == QLatin1String("word/document.xml"))
-            main = others.takeAt(i).second;
-    }
-    WordRun r;
-    extractPackage(makeZipClaimingSize(others, QStringLiteral("word/document.xml"), main, 3u << 30), r);
-    QVERIFY(r.host.errors.isEmpty());
-    QCOMPARE(r.pieces, QStringList{QStringLiteral("small\r")});
 }
 
 void TestWordRobust::cancel()

@@ -102,7 +102,7 @@ PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel)
             return r;
         }
         // Set aside about as many characters as the file has bytes (pages never written cost
-        // nothing): a growing string would be copied and its memory faulted in again and again.
+        // nothing): fewer page faults than growing the string step by step.
         QString text;
         text.reserve(qMax<qint64>(4096, QFileInfo(path).size()));
         bool anyText = false;

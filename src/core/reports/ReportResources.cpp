@@ -51,6 +51,8 @@ QByteArray TagHelpPage(TagHelpKind kind)
 
 QByteArray ProgramBitmap() { return resourceBytes(QStringLiteral("Tallywise32.bmp")); }
 
+QByteArray ShippedInvoiceTemplate() { return resourceBytes(QStringLiteral("Invoice.dotx")); }
+
 QString TagHelpFolder(TagHelpKind kind)
 {
     return kind == TagHelpKind::Template ? TallywiseDocumentsFolder() : ProgramFolder();

@@ -14,6 +14,7 @@ enum class TagHelpKind { Template, Invoice };
 
 QByteArray TagHelpPage(TagHelpKind kind);  // "TemplateTagHelp" / "InvoiceTagHelp", bytes as built in
 QByteArray ProgramBitmap();                // "Tallywise32.bmp", 32 x 32
+QByteArray ShippedInvoiceTemplate();       // "Invoice.dotx", the invoice template shipped with the program
 
 // The folder the help page goes to: <documents>/Tallywise for template tags, the program's
 // folder for invoice tags.

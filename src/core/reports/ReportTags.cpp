@@ -156,13 +156,19 @@ void ReplaceTotalsTags(QString& report, const TTotals& totals, const ReportSetti
     replaceTags(report, kTotalsTags, TotalsContext{totals, rs});
 }
 
+bool FindDocumentLinesBlock(const QString& text, qsizetype& start, qsizetype& end)
+{
+    start = text.indexOf(kDocumentLinesStart);
+    end = start < 0 ? -1 : text.indexOf(kDocumentLinesEnd, start + kDocumentLinesStart.size());
+    return end >= 0;
+}
+
 QString FillReportTemplate(const QString& templateText, const QVector<ReportLine>& lines, const TTotals& totals,
                            const ReportSettings& rs)
 {
     QString text = templateText;
-    const qsizetype start = text.indexOf(kDocumentLinesStart);
-    const qsizetype end = start < 0 ? -1 : text.indexOf(kDocumentLinesEnd, start + kDocumentLinesStart.size());
-    if (end >= 0) {
+    qsizetype start = -1, end = -1;
+    if (FindDocumentLinesBlock(text, start, end)) {
         const qsizetype blockFrom = start + kDocumentLinesStart.size();
         const QString block = text.mid(blockFrom, end - blockFrom);
         QString documentLines;

@@ -26,6 +26,10 @@ void ReplaceFileTags(QString& s, const TWordStatsReport& stats, const TLisItemRe
                      const ReportSettings& rs);
 void ReplaceTotalsTags(QString& report, const TTotals& totals, const ReportSettings& rs);
 
+// The first start marker and the first end marker after it (positions of their first
+// characters); false when there is no such pair.
+bool FindDocumentLinesBlock(const QString& text, qsizetype& start, qsizetype& end);
+
 // The block between the first start marker and the first end marker after it is repeated
 // once per line; both markers go. Without such a pair (no marker, one alone, or the end
 // before the start) the text stays whole and document tags stay literal. Totals and then

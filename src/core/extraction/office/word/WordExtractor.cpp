@@ -5,10 +5,6 @@
 
 namespace tw::word {
 
-namespace {
-const QString kCannotOpen = QStringLiteral("Cannot open Word document!");
-}
-
 bool WordExtractor::handles(const QString& upperExt)
 {
     return upperExt == QLatin1String(".DOCX") || upperExt == QLatin1String(".DOCM")
@@ -22,9 +18,9 @@ void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars
     if (!doc.open(path, &why)) {
         // No counts of an earlier document may stay attached to this one.
         ctx.OfficeCounts = TOfficeCounts();
-        ctx.reportError(kCannotOpen, why);
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::Word), why);
     } else if (!GetWordContent(doc, res, usefullChars, ctx, &why)) {
-        ctx.reportError(kCannotOpen, why);
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::Word), why);
     }
     if (ctx.cancelRequested())
         res.clear();

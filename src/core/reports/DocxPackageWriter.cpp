@@ -1,0 +1,96 @@
+#include "DocxPackageWriter.h"
+
+#include "FileCommit.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <zip.h>
+
+namespace tw {
+
+namespace {
+
+QString zipError(zip_t* za)
+{
+    return QString::fromUtf8(zip_strerror(za));
+}
+
+QString partKey(const char* rawName)
+{
+    QString key = QString::fromUtf8(rawName);
+    if (key.startsWith(QLatin1Char('/')))
+        key.remove(0, 1);
+    return key.toLower();
+}
+
+} // namespace
+
+bool WritePackage(const QString& source, const PackageEdits& edits, const QString& target, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    int code = 0;
+    zip_t* src = zip_open(QFile::encodeName(source).constData(), ZIP_RDONLY, &code);
+    if (!src)
+        return fail(QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(source)));
+    const QString temp = CreateTemporarySibling(target, error);
+    if (temp.isEmpty()) {
+        zip_discard(src);
+        return false;
+    }
+    zip_t* dst = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!dst) {
+        zip_discard(src);
+        QFile::remove(temp);
+        return fail(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(target)));
+    }
+    QString why;
+    const zip_int64_t count = zip_get_num_entries(src, 0);
+    for (zip_int64_t i = 0; i < count && why.isEmpty(); ++i) {
+        const char* name = zip_get_name(src, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!name) {
+            why = zipError(src);
+            break;
+        }
+        const QString key = partKey(name);
+        if (edits.removed.contains(key))
+            continue;
+        zip_int64_t added = -1;
+        const auto replaced = edits.replaced.constFind(key);
+        if (replaced != edits.replaced.cend()) {
+            // The buffer belongs to edits, which outlives zip_close.
+            zip_source_t* s = zip_source_buffer(dst, replaced->constData(), zip_uint64_t(replaced->size()), 0);
+            added = s ? zip_file_add(dst, name, s, ZIP_FL_ENC_GUESS) : -1;
+            if (s && added < 0)
+                zip_source_free(s);
+            if (added >= 0)
+                zip_set_file_compression(dst, zip_uint64_t(added), ZIP_CM_DEFLATE, 0);
+        } else if (key.endsWith(QLatin1Char('/'))) {
+            added = zip_dir_add(dst, name, ZIP_FL_ENC_GUESS);
+        } else {
+            zip_source_t* s = zip_source_zip(dst, src, zip_uint64_t(i), 0, 0, -1);
+            added = s ? zip_file_add(dst, name, s, ZIP_FL_ENC_GUESS) : -1;
+            if (s && added < 0)
+                zip_source_free(s);
+        }
+        if (added < 0)
+            why = zipError(dst);
+    }
+    // The copied parts are read from the source while the new package is written.
+    if (why.isEmpty() && zip_close(dst) != 0)
+        why = zipError(dst);
+    if (!why.isEmpty())
+        zip_discard(dst);
+    zip_discard(src);
+    if (!why.isEmpty()) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(target), why));
+    }
+    return CommitTemporary(temp, target, error);
+}
+
+} // namespace tw

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the command line in process, with its output and error streams captured.
+
+#include "CliApp.h"
+#include "testpaths.h"
+
+#include <QFile>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace tw::test {
+
+struct CliRun {
+    int rc = -1;
+    QString out, err;
+};
+
+// args follow the program name: {"count", "--quiet", ...}.
+inline CliRun runCli(const QStringList& args)
+{
+    CliRun r;
+    QTextStream out(&r.out), err(&r.err);
+    r.rc = cli::run(QStringList{QStringLiteral("tallywise-cli")} + args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+// The three text documents of the report fixtures, copied into folder; their paths, or
+// fewer when a copy failed.
+inline QStringList copyReportFixtures(const QString& folder)
+{
+    QStringList files;
+    for (const char* name : {"alpha.txt", "beta.txt", "gamma.txt"}) {
+        const QString to = QDir(folder).filePath(QLatin1String(name));
+        if (QFile::copy(QStringLiteral(TW_TEST_DATA_DIR "/reports/") + QLatin1String(name), to))
+            files << to;
+    }
+    return files;
+}
+
+} // namespace tw::test
