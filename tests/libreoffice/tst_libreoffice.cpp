@@ -27,13 +27,11 @@ namespace {
 
 struct RecordingHost : IHost {
     QStringList errors;
-    QStringList progress;
     void ReportError(const QString& pendingText, const QString& details) override
     {
         errors << pendingText;
         Q_UNUSED(details);
     }
-    void DoProgress(const QString& message, qint64, qint64) override { progress << message; }
 };
 
 const QString kLegacy = QStringLiteral(TW_SHARED_FIXTURES_DIR "/legacy");
@@ -271,11 +269,11 @@ private slots:
         QVERIFY(server);
         const qint64 pid = server->officePid();
         const QStringList before = leftovers(m_tmp.path());
+        QVERIFY(m_batch.closeServersHook);  // set when the server started: the batch's end calls it
         CloseServers(m_batch);
         QVERIFY(!m_batch.conversionServer);
         QVERIFY(endsSoon(pid));
         QCOMPARE(leftovers(m_tmp.path()).size(), before.size() - 1);
-        QCOMPARE(m_host.progress.last(), QStringLiteral("Closing applications servers. Please wait..."));
         QStringList now = QDir(m_folder).entryList(QDir::Files);
         QCOMPARE(now.size(), m_fingerprints.size());
         for (const QString& f : now)

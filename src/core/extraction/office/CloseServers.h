@@ -1,5 +1,6 @@
 #pragma once
-// Ends the document servers a batch started (LibreOffice); runs at the end of every batch.
+// Ends the document servers a batch started (LibreOffice). The batch's end runs it through
+// BatchContext::closeServersHook, set when the server starts (the batch shows the progress line).
 
 namespace tw {
 

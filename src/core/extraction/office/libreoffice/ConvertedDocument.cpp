@@ -16,8 +16,10 @@ IConversionServer& conversionServerOf(BatchContext& ctx)
     if (!server) {
         std::shared_ptr<IConversionServer> fresh = std::make_shared<LibreOfficeServer>();
         // Files of one batch read on several threads still share one server.
-        if (std::atomic_compare_exchange_strong(&ctx.conversionServer, &server, fresh))
+        if (std::atomic_compare_exchange_strong(&ctx.conversionServer, &server, fresh)) {
             server = fresh;
+            ctx.closeServersHook = [](BatchContext& c) { CloseServers(c); };  // the end of the batch ends it
+        }
     }
     return *server;
 }

@@ -1,5 +1,7 @@
 #include "LibreOfficeServer.h"
 
+#include "reports/SofficeOneShot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,21 +84,8 @@ LibreOfficeServer::~LibreOfficeServer()
 
 QString LibreOfficeServer::findOffice(const QString& configured)
 {
-    QString wanted = configured;
-    if (wanted.isEmpty())
-        wanted = qEnvironmentVariable("TALLYWISE_SOFFICE");
-    if (!wanted.isEmpty())
-        return isExecutableFile(wanted) ? officeBinaryFor(wanted) : QString();
-    QStringList candidates{QStandardPaths::findExecutable(QStringLiteral("soffice")),
-                           QStandardPaths::findExecutable(QStringLiteral("libreoffice")),
-                           QStringLiteral("/usr/lib/libreoffice/program/soffice")};
-    const QDir opt(QStringLiteral("/opt"));
-    for (const QString& d : opt.entryList({QStringLiteral("libreoffice*")}, QDir::Dirs, QDir::Name | QDir::Reversed))
-        candidates << opt.absoluteFilePath(d + QStringLiteral("/program/soffice"));
-    for (const QString& c : candidates)
-        if (isExecutableFile(c))
-            return officeBinaryFor(c);
-    return QString();
+    const QString found = configured.isEmpty() ? FindSoffice() : (isExecutableFile(configured) ? configured : QString());
+    return found.isEmpty() ? QString() : officeBinaryFor(found);
 }
 
 QString LibreOfficeServer::profilesFolder()
@@ -153,7 +142,7 @@ bool LibreOfficeServer::start(QString* error)
     clock.start();
     const QString office = findOffice(m_settings.soffice);
     if (office.isEmpty()) {
-        *error = QStringLiteral("LibreOffice was not found (looked for soffice on the PATH and in the usual folders).");
+        *error = QStringLiteral("LibreOffice was not found (no soffice program on the PATH or in the usual folders).");
         return false;
     }
     const QString python = findPython(office);

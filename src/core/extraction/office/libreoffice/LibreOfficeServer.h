@@ -20,7 +20,7 @@ namespace tw {
 class LibreOfficeServer : public IConversionServer {
 public:
     struct Settings {
-        QString soffice;              // the LibreOffice program; empty: looked for (TALLYWISE_SOFFICE first)
+        QString soffice;              // the LibreOffice program; empty: FindSoffice() (TALLYWISE_SOFFICE first)
         int startTimeoutMs = 90000;
         int conversionTimeoutMs = 120000;
     };
