@@ -2,6 +2,7 @@
 // LibreOffice for the whole batch, ended by CloseServers; failures stay with their file
 // (damaged, protected, unreadable, a crash, a hang); LibreOffice missing. Needs LibreOffice.
 
+#include "libreoffice/Processes.h"
 #include "odf/OdfFixture.h"
 #include "testpaths.h"
 
@@ -36,22 +37,13 @@ struct RecordingHost : IHost {
 
 const QString kLegacy = QStringLiteral(TW_SHARED_FIXTURES_DIR "/legacy");
 
-// A process that still runs (an ended one waiting to be reaped does not count).
-bool processExists(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
-}
+using twtest::processRunning;
 
 bool endsSoon(qint64 pid)
 {
-    for (int i = 0; i < 100 && processExists(pid); ++i)
+    for (int i = 0; i < 100 && processRunning(pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return !processExists(pid);
+    return !processRunning(pid);
 }
 
 QByteArray fingerprint(const QString& path)
@@ -210,7 +202,7 @@ private slots:
         auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
         QVERIFY(server);
         QCOMPARE(server->startCount(), 1);
-        QVERIFY(processExists(server->officePid()));
+        QVERIFY(processRunning(server->officePid()));
         // The conversions' private folders are gone already; the server's own stays till the end.
         QCOMPARE(leftovers(m_tmp.path()), before);
     }
@@ -301,7 +293,7 @@ private slots:
                                  QStringLiteral("writer8"))
                     .ok());
         const qint64 pid = m_server.officePid();
-        QVERIFY(processExists(pid));
+        QVERIFY(processRunning(pid));
         const int starts = m_server.startCount();
         ::kill(pid_t(pid), SIGSTOP);  // holds the conversion until the crash below
         std::thread crash([pid] {
@@ -323,7 +315,7 @@ private slots:
     void hungConversionIsStopped()
     {
         const qint64 pid = m_server.officePid();
-        QVERIFY(processExists(pid));
+        QVERIFY(processRunning(pid));
         m_server.setConversionTimeout(2000);
         ::kill(pid_t(pid), SIGSTOP);
         QElapsedTimer clock;
