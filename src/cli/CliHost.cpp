@@ -1,6 +1,6 @@
 #include "CliHost.h"
 
-#include <QFileInfo>
+#include "workflow/Progress.h"
 
 namespace tw::cli {
 
@@ -13,34 +13,23 @@ QString oneLine(QString s)
 }
 } // namespace
 
-void CliHost::DoProgress(const QString& message, qint64 position, qint64 maximum)
-{
-    if (!showProgress)
-        return;
-    m_err << "\r\x1b[K" << QFileInfo(currentFile).fileName() << ": " << message;
-    if (maximum > 0 && position >= 0)
-        m_err << " " << (position * 100 / maximum) << "%";
-    m_err.flush();
-    m_progressShown = true;
-}
-
 void CliHost::DoFileProgress(qint64 position, qint64 maximum)
 {
-    if (!showProgress || maximum < 1)
-        return;
-    m_err << "\r\x1b[K" << QFileInfo(currentFile).fileName() << ": Analysing content..."
-          << QString::number(double(position) * 100 / double(maximum), 'f', 2) << "%";
-    m_err.flush();
-    m_progressShown = true;
+    if (bar && maximum > 0)
+        bar->setFilePercent(FileProgressPercent(position, maximum));
+}
+
+void CliHost::ShowFileName(const QString& path)
+{
+    currentFile = path;
+    if (bar)
+        bar->setFile(path);
 }
 
 void CliHost::endProgress()
 {
-    if (m_progressShown) {
-        m_err << "\r\x1b[K";
-        m_err.flush();
-        m_progressShown = false;
-    }
+    if (bar)
+        bar->clear();
 }
 
 FileFormatDecision CliHost::AskFileFormat(const QString& fileName)

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal face of the host interface: errors and notices on stderr, an optional
-// progress line, and the unknown-format question answered from a command-line choice.
+// progress bar, and the unknown-format question answered from a command-line choice.
 
+#include "ProgressBar.h"
 #include "workflow/Host.h"
 
 #include <QTextStream>
@@ -12,15 +13,15 @@ class CliHost : public IHost {
 public:
     explicit CliHost(QTextStream& err) : m_err(err) {}
 
-    QString currentFile;
-    bool showProgress = false;
+    QString currentFile;           // the file being processed (names it in messages)
+    ProgressBar* bar = nullptr;    // null: no progress shown
     // --unknown-as: the answer for files of unknown format; None = skip each with a note.
     bool unknownSkip = true;
     FileFormatChoice unknownFormat = FileFormatChoice::NormalText;
     int errorCount = 0;
 
-    void DoProgress(const QString& message, qint64 position, qint64 maximum) override;
     void DoFileProgress(qint64 position, qint64 maximum) override;
+    void ShowFileName(const QString& path) override;
     FileFormatDecision AskFileFormat(const QString& fileName) override;
     void ReportError(const QString& pendingText, const QString& details) override;
     void Notice(MessageKind kind, const QString& text) override;
@@ -28,7 +29,6 @@ public:
 
 private:
     QTextStream& m_err;
-    bool m_progressShown = false;
 };
 
 } // namespace tw::cli

@@ -1,17 +1,22 @@
 #include "CountCommand.h"
 
+#include "BlockOptions.h"
 #include "CliHost.h"
+#include "FrequencyOutput.h"
+#include "InterruptGuard.h"
 #include "ReportOutput.h"
 #include "counting/Pricing.h"
 #include "settings/SettingsFile.h"
-#include "workflow/Pipeline.h"
+#include "workflow/ParallelBatch.h"
 #include "workflow/Totals.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 #include <unistd.h>
 
 namespace tw::cli {
@@ -58,6 +63,8 @@ QString csvField(const QString& s)
 // Columns of the terminal table, by list column index.
 const int kTableColumns[] = {ColFileName, ColWords, ColWordsNums, ColChars, ColCharsSpaces,
                              ColSentences, ColLines, ColPages, ColUniqueWords, ColRate};
+
+constexpr int kMaxJobs = 256;
 
 } // namespace
 
@@ -116,15 +123,24 @@ int CountCommand::run(const QStringList& args)
                                                       "them with a note."),
                                        QStringLiteral("text|html|xml|skip"), QStringLiteral("skip"));
     const QCommandLineOption progress(QStringLiteral("progress"),
-                                      QStringLiteral("Show progress on stderr (default: when stderr is a terminal)."));
+                                      QStringLiteral("Show a progress bar on stderr (default: when stderr is a terminal)."));
+    const QCommandLineOption jobs(QStringList{QStringLiteral("j"), QStringLiteral("jobs")},
+                                  QStringLiteral("Read and count N files at a time (default: the number of cores, "
+                                                 "here %1). Results are those of one file after another.")
+                                      .arg(QThread::idealThreadCount()),
+                                  QStringLiteral("N"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress on stderr."));
     const QCommandLineOption recursive(QStringLiteral("recursive"),
                                        QStringLiteral("Folders are searched with their subfolders (default)."));
     const QCommandLineOption noRecursive(QStringLiteral("no-recursive"),
                                          QStringLiteral("Folders are searched without their subfolders."));
     p.addOptions({recursive, noRecursive, format, delims, connectors, numsAsNums, ignoreNumSent, han, caseSensitive, noRep, rating, lineLen,
-                  lineUnit, pageSize, pageUnit, rate, currency, tax, discount, option, settings, unknownAs, progress,
+                  lineUnit, pageSize, pageUnit, rate, currency, tax, discount, option, settings, unknownAs, jobs, progress,
                   quiet});
+    BlockOptions blocks;
+    blocks.addOptions(p);
+    FrequencyOutput lists;
+    lists.addOptions(p);
     ReportOutput reports;
     reports.addOptions(p);
 
@@ -141,7 +157,8 @@ int CountCommand::run(const QStringList& args)
               << "\nPage units: " << names(kPageUnits)
               << "\nOptions for --option: every stored option of the settings file, by its name "
                  "(Control.Property or just Control).\n"
-                 "Exit status: 0 when every file was read, 1 when a file could not be read, 2 on usage errors.\n";
+                 "Exit status: 0 when every file was read, 1 when a file could not be read, 2 on usage errors, "
+                 "130 when cancelled with Ctrl+C (the files counted until then are still printed).\n";
         return 0;
     }
 
@@ -233,14 +250,30 @@ int CountCommand::run(const QStringList& args)
             return fail(error);
     }
 
-    if (!reports.prepare(p, o, m_err))
+    if (lists.wanted(p)) {
+        if (p.isSet(noRep))
+            return fail(QStringLiteral("--words and --sentences need the repetition analysis that --no-repetitions "
+                                       "switches off"));
+        FrequencyOutput::ForceOptions(o);
+    }
+    if (!blocks.read(p, m_err))
+        return 2;
+    blocks.apply(session.ctx);
+    int jobCount = QThread::idealThreadCount();
+    if (p.isSet(jobs)) {
+        bool ok = false;
+        jobCount = p.value(jobs).toInt(&ok);
+        if (!ok || jobCount < 1 || jobCount > kMaxJobs)
+            return fail(QStringLiteral("--jobs needs a number from 1 to %1, not '%2'").arg(kMaxJobs).arg(p.value(jobs)));
+    }
+
+    if (!reports.prepare(p, o, m_err, lists.outputs(p)))
         return 2;
     const QString outFormat = p.value(format).toLower();
     if (outFormat != QLatin1String("table") && outFormat != QLatin1String("csv") && outFormat != QLatin1String("json"))
         return fail(QStringLiteral("unknown --format '%1' (table, csv or json)").arg(p.value(format)));
 
     CliHost host(m_err);
-    host.showProgress = !p.isSet(quiet) && (p.isSet(progress) || isatty(STDERR_FILENO));
     const QString ua = p.value(unknownAs).toLower();
     if (ua == QLatin1String("skip"))
         host.unknownSkip = true;
@@ -261,50 +294,99 @@ int CountCommand::run(const QStringList& args)
     if (args0.isEmpty())
         return fail(QStringLiteral("no files given (see --help)"));
 
-    // Folders become the files found in them, each argument in its place.
-    int failures = 0;
-    QStringList files;
+    // Ctrl+C from here on cancels: while folders are searched, and while files are counted.
+    InterruptGuard interrupt(session);
+
+    // Folders become the files found in them, each argument in its place. Paths that cannot
+    // be read stay in the list with their problem, reported in their turn.
+    struct Entry {
+        QString path;
+        QString problem;
+    };
+    QVector<Entry> entries;
     const bool withSubfolders = o.checked("BoxAddFoldersWithSubfolders");
     for (const QString& arg : args0) {
         const PreparedPaths prepared = PreparePathList({arg}, {}, DuplicateTest::Exact, withSubfolders);
-        files << prepared.files;
+        for (const QString& folder : prepared.unsearchable)
+            entries.push_back({folder, QStringLiteral("cannot search this folder")});
+        for (const QString& file : prepared.files)
+            entries.push_back({file, QString()});
         if (!prepared.missing.isEmpty())
-            files << arg;  // reported below
-        for (const QString& folder : prepared.unsearchable) {
-            m_err << "tallywise-cli: " << folder << ": cannot search this folder\n";
-            ++failures;
+            entries.push_back({arg, QStringLiteral("no such file")});
+    }
+    QStringList files;
+    QVector<int> entryOf;  // entry index of each file counted
+    for (int i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (!e.problem.isEmpty())
+            continue;
+        const QFileInfo fi(e.path);
+        if (!fi.exists())
+            e.problem = QStringLiteral("no such file");
+        else if (!fi.isFile())
+            e.problem = QStringLiteral("not a regular file");
+        else if (!fi.isReadable())
+            e.problem = QStringLiteral("permission denied");
+        else {
+            files << fi.absoluteFilePath();
+            entryOf << i;
         }
     }
 
-    for (const QString& file : files) {
-        host.currentFile = file;
-        const QFileInfo fi(file);
-        if (!fi.exists() || !fi.isFile() || !fi.isReadable()) {
-            host.endProgress();
-            m_err << "tallywise-cli: " << file << ": "
-                  << (!fi.exists() ? "no such file" : !fi.isFile() ? "not a regular file" : "permission denied")
-                  << "\n";
-            ++failures;
-            continue;
-        }
-        session.ctx.ExtractionFailed = false;
-        const int errorsBefore = host.errorCount;
-        const qsizetype rowsBefore = session.ListRecords.size();
-        const ProcessOutcome r = session.ProcessFile(fi.absoluteFilePath(), true, 0);
-        if (r == ProcessOutcome::Failed) {
-            host.ReportError(session.lastError, QString());
-            ++failures;
-        } else if (r == ProcessOutcome::Added && (session.ctx.ExtractionFailed || host.errorCount > errorsBefore)) {
-            // The text could not be read: do not report zero counts as if they were the file's.
-            session.ListRecords.resize(rowsBefore);
-            if (host.errorCount == errorsBefore)
-                host.ReportError(QStringLiteral("cannot read the text of this file"),
-                                 session.ctx.ExtractionFailureReason);
-            ++failures;
-        }
+    const bool showProgress = !p.isSet(quiet) && (p.isSet(progress) || isatty(STDERR_FILENO));
+    std::unique_ptr<ProgressBar> bar;
+    if (showProgress) {
+        bar = std::make_unique<ProgressBar>(m_err, ProgressBar::TerminalColumns(STDERR_FILENO));
+        host.bar = bar.get();
+        bar->setTotal(int(files.size()));
     }
-    session.CloseServers();
+
+    int failures = 0;
+    int reported = 0;  // entries whose problem was printed, or that were counted
+    auto reportProblemsUpTo = [&](int end) {
+        for (; reported < end; ++reported) {
+            const Entry& e = entries.at(reported);
+            if (e.problem.isEmpty())
+                continue;
+            host.endProgress();
+            m_err << "tallywise-cli: " << e.path << ": " << e.problem << "\n";
+            ++failures;
+        }
+    };
+    int errorsBefore = 0;
+    int done = 0;
+    ParallelBatch batch(session, jobCount);
+    batch.fileStarting = [&](int index, const QString& path) {
+        reportProblemsUpTo(entryOf.at(index));
+        host.currentFile = path;
+        errorsBefore = host.errorCount;
+    };
+    batch.fileDone = [&](const BatchFileReport& r) {
+        reported = entryOf.at(r.index) + 1;
+        if (r.outcome == ProcessOutcome::Failed) {
+            host.ReportError(r.error, QString());
+            ++failures;
+        } else if (r.outcome == ProcessOutcome::Added && (r.extractionFailed || host.errorCount > errorsBefore)) {
+            // The text could not be read: do not report zero counts as if they were the file's.
+            session.ListRecords.removeLast();
+            if (host.errorCount == errorsBefore)
+                host.ReportError(QStringLiteral("cannot read the text of this file"), r.failureReason);
+            ++failures;
+        }
+        if (bar)
+            bar->setDone(++done);
+    };
+    const BatchResult result = batch.run(files);
+    const bool cancelled = result.cancelled || interrupt.interrupted();
+    if (!cancelled)
+        reportProblemsUpTo(int(entries.size()));
     host.endProgress();
+    host.bar = nullptr;
+    if (cancelled) {
+        m_err << "tallywise-cli: cancelled; " << done << " of " << files.size()
+              << " files counted, no output files written\n";
+        m_err.flush();
+    }
 
     const TotalsDisplay totals = session.RefreshOveralStats();
     const auto& captions = listColumnCaptions();
@@ -362,7 +444,11 @@ int CountCommand::run(const QStringList& args)
             m_out << QString(kv.first + QLatin1Char(':')).leftJustified(22) << kv.second << "\n";
     }
     m_out.flush();
+    if (cancelled)
+        return 130;
     if (!reports.write(session, m_err))
+        ++failures;
+    if (!lists.write(p, session, m_err))
         ++failures;
     return failures ? 1 : 0;
 }

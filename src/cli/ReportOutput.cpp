@@ -28,7 +28,7 @@ ReportOutput::ReportOutput()
               QStringLiteral("Export the statistics panel to FILE: HTML for .htm/.html, else text (templates "
                              "Statistics.htm / Statistics.txt of the program folder when present)."),
               QStringLiteral("FILE")),
-      m_force(QStringLiteral("force"), QStringLiteral("Replace existing --report / --stats / --invoice files.")),
+      m_force(QStringLiteral("force"), QStringLiteral("Replace existing output files (--report, --stats, --invoice, --words, --sentences).")),
       m_invoice(QStringLiteral("invoice"),
                 QStringLiteral("Write an invoice of the files read to FILE (.docx), made from the invoice template; "
                                "a folder: a file named by date and time in it."),
@@ -70,7 +70,8 @@ bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
     return false;
 }
 
-bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextStream& err)
+bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextStream& err,
+                           const QVector<NamedOutput>& otherOutputs)
 {
     m_reportFile = p.value(m_report);
     m_statsFile = p.value(m_stats);
@@ -81,21 +82,14 @@ bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextS
         m_invoiceFile = target.isDir() ? DefaultInvoiceFile(target.absoluteFilePath()) : target.absoluteFilePath();
     }
     m_pdfWanted = p.isSet(m_pdf) && !m_invoiceFile.isEmpty();
-    for (const QString& file : {m_reportFile, m_statsFile, m_invoiceFile,
-                                m_pdfWanted ? InvoicePdfFile(m_invoiceFile) : QString()}) {
-        if (file.isEmpty())
-            continue;
-        const QFileInfo fi(file);
-        if (fi.isDir() || (fi.exists() && !m_forced)) {
-            err << "tallywise-cli count: " << file
-                << (fi.isDir() ? " is a folder\n" : " already exists (use --force to replace it)\n");
-            return false;
-        }
-    }
-    if (!m_reportFile.isEmpty() && m_reportFile == m_statsFile) {
-        err << "tallywise-cli count: --report and --stats name the same file\n";
+    if (!CheckOutputFiles(QVector<NamedOutput>{{QStringLiteral("report"), m_reportFile},
+                                               {QStringLiteral("stats"), m_statsFile},
+                                               {QStringLiteral("invoice"), m_invoiceFile},
+                                               {QStringLiteral("pdf"),
+                                                m_pdfWanted ? InvoicePdfFile(m_invoiceFile) : QString()}}
+                              + otherOutputs,
+                          m_forced, err))
         return false;
-    }
     if (!prepareInvoice(p, o, err))
         return false;
     if (p.isSet(m_template)) {

@@ -4,6 +4,8 @@
 // template, --invoice-template, --pdf) and --force. Checked before counting, so a run
 // never counts for nothing, and written after it.
 
+#include "OutputFiles.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -20,10 +22,12 @@ class ReportOutput {
 public:
     ReportOutput();
     void addOptions(QCommandLineParser& p) const;
-    // Reads the options; false (message on err) when an output exists without --force, a
-    // template cannot be found or read, or --pdf has no LibreOffice to work with. o gives
-    // the invoice template field when --invoice-template is not given.
-    bool prepare(const QCommandLineParser& p, const Options& o, QTextStream& err);
+    // Reads the options; false (message on err) when an output (also one of otherOutputs)
+    // exists without --force, two name the same file, a template cannot be found or read, or
+    // --pdf has no LibreOffice to work with. o gives the invoice template field when
+    // --invoice-template is not given.
+    bool prepare(const QCommandLineParser& p, const Options& o, QTextStream& err,
+                 const QVector<NamedOutput>& otherOutputs = {});
     // Writes the requested outputs; false when one could not be written.
     bool write(const AnalysisSession& session, QTextStream& err) const;
 

@@ -384,25 +384,42 @@ CountResult TextCounter::CalculateTXTStats(QString& text, TWordStats& stats, con
     stats.Hangul = r.hangul;
     stats.UniqueWords = m_words.size();
     stats.UniqueSentences = m_sentences.size();
-    const TOfficeCounts& oc = m_ctx.officeCounts;
+    SetOfficeCounts(stats, m_ctx.officeCounts);
+
+    if (options.analyzeTextStatistics && options.analyzeRepetitions) {
+        if (m_ctx.globalStatistics) {
+            if (m_ctx.progressMessage)
+                m_ctx.progressMessage(QStringLiteral("Merging words..."));
+            m_ctx.globalStatistics->AddWords(m_words);
+            if (m_ctx.progressMessage)
+                m_ctx.progressMessage(QStringLiteral("Merging sentences..."));
+            m_ctx.globalStatistics->AddSentences(m_sentences);
+        } else if (m_ctx.keepTallies) {
+            return CountResult::Ok;
+        }
+    }
+    m_words.clear();
+    m_sentences.clear();
+    return CountResult::Ok;
+}
+
+void TextCounter::takeTallies(FrequencyTable& words, FrequencyTable& sentences)
+{
+    words = std::move(m_words);
+    sentences = std::move(m_sentences);
+    // A moved-from table keeps its block cursor: start both afresh.
+    m_words = FrequencyTable();
+    m_sentences = FrequencyTable();
+}
+
+void SetOfficeCounts(TWordStats& stats, const TOfficeCounts& oc)
+{
     stats.MSWords = oc.Words;
     stats.MSChars = oc.Characters;
     stats.MSSpaces = oc.CharactersWithSpaces - oc.Characters;
     stats.MSLines = oc.Lines;
     stats.MSParagraphs = oc.Paragraphs;
     stats.MSPages = oc.Pages;
-
-    if (options.analyzeTextStatistics && options.analyzeRepetitions && m_ctx.globalStatistics) {
-        if (m_ctx.progressMessage)
-            m_ctx.progressMessage(QStringLiteral("Merging words..."));
-        m_ctx.globalStatistics->AddWords(m_words);
-        if (m_ctx.progressMessage)
-            m_ctx.progressMessage(QStringLiteral("Merging sentences..."));
-        m_ctx.globalStatistics->AddSentences(m_sentences);
-    }
-    m_words.clear();
-    m_sentences.clear();
-    return CountResult::Ok;
 }
 
 } // namespace tw

@@ -35,9 +35,15 @@ struct CountContext {
     std::function<void(const QString&)> progressMessage;        // DoProgress with bar unchanged
     std::function<void(qint64 pos, qint64 max)> fileProgress;   // DoFileProgress
     int tallyCapacity = 2097152;
+    // Without globalStatistics: keep the tallies of a text that would have been merged, for
+    // the caller to take (files counted on several threads are merged later, in list order).
+    bool keepTallies = false;
 };
 
 enum class CountResult { Ok, Cancelled, OutOfMemory };
+
+// The word processor's counts in the MS fields of a record.
+void SetOfficeCounts(TWordStats& stats, const TOfficeCounts& counts);
 
 extern const QString kNotEnoughMemoryText;  // "Not enough memory to process text"
 
@@ -49,9 +55,12 @@ public:
     // On Cancelled and OutOfMemory stats is left as it was passed.
     CountResult CalculateTXTStats(QString& text, TWordStats& stats, const CountOptions& options);
 
-    // The per-text tallies; empty between calls except after OutOfMemory.
+    // The per-text tallies; empty between calls except after OutOfMemory and when the
+    // context keeps them.
     const FrequencyTable& WordTally() const { return m_words; }
     const FrequencyTable& SentenceTally() const { return m_sentences; }
+    // Moves the kept tallies out (both empty when nothing was kept).
+    void takeTallies(FrequencyTable& words, FrequencyTable& sentences);
 
 private:
     CountContext& m_ctx;

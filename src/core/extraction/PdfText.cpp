@@ -16,6 +16,36 @@ namespace {
 
 void ignorePopplerMessage(const std::string&, void*) {}
 
+// Poppler creates some process-wide colour state (GfxState's sRGB and XYZ profiles) on the first
+// page it lays out, unguarded: two threads reading their first PDF pages at once could both
+// create it. Laying out one tiny page first, once, leaves nothing to create later.
+void initPopplerOnce()
+{
+    const std::string content = "BT /F1 12 Tf 10 10 Td (a) Tj ET";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 6\n0000000000 65535 f \n";
+    for (int i = 0; i < 5; ++i) {
+        const std::string offset = std::to_string(pdf.size());
+        xref += std::string(10 - offset.size(), '0') + offset + " 00000 n \n";
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::string startxref = std::to_string(pdf.size());
+    pdf += xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + startxref + "\n%%EOF\n";
+    poppler::byte_array bytes(pdf.begin(), pdf.end());
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_data(&bytes));
+    std::unique_ptr<poppler::page> page(doc ? doc->create_page(0) : nullptr);
+    if (page)
+        page->text_list();
+}
+
 // The extent of a word along its line and across it, whatever the text direction.
 struct Extent {
     double alongStart, alongEnd, acrossStart, acrossEnd;
@@ -78,8 +108,15 @@ void appendPage(QString& out, const std::vector<poppler::text_box>& boxes)
 
 PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel)
 {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { poppler::set_debug_error_function(ignorePopplerMessage, nullptr); });
+    static std::once_flag once;
+    std::call_once(once, [] {
+        poppler::set_debug_error_function(ignorePopplerMessage, nullptr);
+        try {
+            initPopplerOnce();
+        } catch (...) {
+            // Only a precaution: a failure here changes nothing for the real documents.
+        }
+    });
 
     PdfTextResult r;
     try {

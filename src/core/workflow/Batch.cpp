@@ -14,16 +14,6 @@ namespace tw {
 
 namespace {
 
-// Unlocks the controls however the batch ends.
-class LockGuard {
-public:
-    explicit LockGuard(AnalysisSession& s) : m_s(s) { m_s.SetControlEnable(false); }
-    ~LockGuard() { m_s.SetControlEnable(true); }
-
-private:
-    AnalysisSession& m_s;
-};
-
 // Options forced for the length of a command and put back in the same order afterwards.
 class ForcedChecks {
 public:
@@ -128,7 +118,7 @@ BatchResult AnalysisSession::runFiles(const QStringList& files, const QVector<in
 BatchResult AnalysisSession::RunBatch(const QStringList& files)
 {
     resetBatchFlags();
-    LockGuard lock(*this);
+    BatchLock lock(*this);
     return runFiles(files, nullptr);
 }
 
@@ -137,7 +127,7 @@ BatchResult AnalysisSession::Refresh()
     if (List.isEmpty())
         return {};
     ctx.LastFileFormatResult = {};
-    LockGuard lock(*this);
+    BatchLock lock(*this);
     resetBatchFlags();
     ctx.ExtractionFailed = false;
     List.SaveOldListRecords();
@@ -160,7 +150,7 @@ AnalyzeResult AnalysisSession::Analyze()
     if (List.isEmpty())
         return r;
     {
-        LockGuard lock(*this);
+        BatchLock lock(*this);
         ForcedChecks forced(*this, {"BoxAnalyzeSentencesRepetitions", "BoxAnalyzeTextStatistics", "BoxAutoAnalyzeFiles"});
         QElapsedTimer timer;
         timer.start();
@@ -247,7 +237,7 @@ PasteResult AnalysisSession::PasteText(const QString& clipboardText, bool fromWe
         AnalysisSession& s;
         ~Finally() { s.RefreshOveralStats(); }
     };
-    LockGuard lock(*this);
+    BatchLock lock(*this);
     Finally refreshTotals{*this};
     ctx.ExportingText = false;
     m_cancel.store(false, std::memory_order_relaxed);

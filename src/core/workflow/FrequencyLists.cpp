@@ -60,6 +60,15 @@ QString FrequencyExportText(const QVector<TStatRecord>& shown)
     return out;
 }
 
+QVector<TStatRecord> FrequencyRecords(const FrequencyTable& table)
+{
+    QVector<TStatRecord> records;
+    records.reserve(table.size());
+    for (int i = 0; i < table.size(); ++i)
+        records.push_back(table.at(i));
+    return records;
+}
+
 void FrequencyView::setSortTag(int tag)
 {
     m_tag = tag & (SortDescendingBit | SortByTextBit);

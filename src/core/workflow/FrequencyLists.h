@@ -2,6 +2,7 @@
 // The word and sentence frequency views as models: items in the order shown, the sort state
 // (bit 0: descending, bit 1: by text), header clicks, and the exported text.
 
+#include "counting/FrequencyTable.h"
 #include "counting/Records.h"
 
 #include <QVector>
@@ -22,6 +23,9 @@ QVector<TStatRecord> SortFrequencyItems(QVector<TStatRecord> records, int sortTa
 
 // The export of a view: count, tab, text, CR LF for each item in the order shown.
 QString FrequencyExportText(const QVector<TStatRecord>& shown);
+
+// The items of merged statistics (StatWords, StatSentences) in array order.
+QVector<TStatRecord> FrequencyRecords(const FrequencyTable& table);
 
 // One view: filled from the merged statistics, sorted by its own state.
 class FrequencyView {

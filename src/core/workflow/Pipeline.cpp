@@ -1,13 +1,7 @@
 #include "Pipeline.h"
 
-#include "extraction/FileText.h"
-#include "extraction/TextFile.h"
 #include "settings/Logger.h"
-#include "settings/Paths.h"
-#include "workflow/Progress.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
@@ -29,9 +23,8 @@ QString errorClassName(const std::exception& e)
 
 } // namespace
 
-AnalysisSession::AnalysisSession() : m_counter(m_countCtx)
+AnalysisSession::AnalysisSession() : m_files(&GlobalStatistics)
 {
-    m_countCtx.globalStatistics = &GlobalStatistics;
     ctx.cancel = &m_cancel;
 }
 
@@ -42,89 +35,21 @@ bool AnalysisSession::autoAnalyze() const
 
 void AnalysisSession::DoProgress(const QString& message, qint64 position, qint64 maximum)
 {
-    if (ctx.host && autoAnalyze() && !ctx.OleProcessing)
-        ctx.host->DoProgress(message, position, maximum);
+    DoBatchProgress(ctx, message, position, maximum);
 }
 
 CountResult AnalysisSession::Count(QString& text, TWordStats& stats, bool exportMode)
 {
-    CountOptions o = CountOptions::fromOptions(ctx.options);
-    o.exportMode = exportMode;
-    m_countCtx.officeCounts = ctx.OfficeCounts;
-    m_countCtx.cancel = ctx.cancel;
-    if (ctx.host && !ctx.OleProcessing) {
-        IHost* host = ctx.host;
-        m_countCtx.progressMessage = [this](const QString& m) { DoProgress(m, -1, -1); };
-        if (autoAnalyze())
-            m_countCtx.fileProgress = [host](qint64 p, qint64 m) { host->DoFileProgress(p, m); };
-        else
-            m_countCtx.fileProgress = nullptr;
-    } else {
-        m_countCtx.progressMessage = nullptr;
-        m_countCtx.fileProgress = nullptr;
-    }
-    const CountResult r = m_counter.CalculateTXTStats(text, stats, o);
-    if (r == CountResult::Ok && o.analyzeTextStatistics && o.analyzeRepetitions && ctx.host)
-        ctx.host->StatisticsChanged();
-    return r;
+    return m_files.Count(ctx, text, stats, exportMode);
 }
 
 ProcessOutcome AnalysisSession::ProcessFile(const QString& file, bool getFromFile, int index, bool /*isOle*/)
 {
     TWordStats stats;
-    int usefullChars = 0;
     if (getFromFile) {
-        QString text;  // the file's text while it is processed
-        if (ctx.host && !ctx.OleProcessing)
-            ctx.host->ShowFileName(file);
-        // An automation client's results do not depend on the keyboard.
-        const bool analyse = autoAnalyze() && !(ctx.host && !ctx.OleProcessing && ctx.host->LeftAltIsPressed());
-        if (analyse) {
-            DoProgress(kGettingContentText, -1, -1);
-            if (GetFileText(file, text, usefullChars, ctx) == ExtractOutcome::Skipped)
-                return ProcessOutcome::Skipped;
-            if (ctx.CustomAnalysisOn)
-                ProcessCustomBlocks(text, usefullChars, ctx.customBlocks);
-            if (ctx.options.checked("BoxAutoSaveContent")) {
-                // A copy of what is counted, for the user to check; failing it loses no count.
-                const QString folder = Paths::contentTmpFolder();
-                const QString copy = QDir(folder).filePath(QFileInfo(file).fileName() + QLatin1String("[TW].txt"));
-                QString error;
-                if (!Paths::ensureFolder(folder, &error) || !SaveWideStringToFile(text, copy, &error)) {
-                    if (ctx.host && !ctx.OleProcessing)
-                        ctx.host->Notice(MessageKind::Warning, error);
-                }
-            }
-        }
-        if (ctx.ExportingText && ctx.ExtractionFailed)
-            return ProcessOutcome::ExportFailed;
-        if (analyse)
-            DoProgress(kAnalysingContentText, -1, -1);
-        const bool exportMode = ctx.ExportingText && ctx.ExportWithoutNumbers;
-        if (!text.isEmpty() || exportMode) {
-            const CountResult r = Count(text, stats, exportMode);
-            if (r == CountResult::Cancelled)
-                return ProcessOutcome::Cancelled;
-            if (r == CountResult::OutOfMemory) {
-                lastError = kNotEnoughMemoryText;
-                return ProcessOutcome::Failed;
-            }
-        }
-        if (ctx.processMetaFile)
-            ctx.processMetaFile(file);
-        if (ctx.cancelRequested())
-            return ProcessOutcome::Cancelled;
-        // Separators inserted by extraction were counted as spaces.
-        stats.Spaces = stats.Spaces > usefullChars ? stats.Spaces - usefullChars : 0;
-        if (ctx.ExportingText) {
-            try {
-                ctx.ExportedText += text;
-            } catch (const std::bad_alloc&) {
-                ctx.ExtractionFailed = true;
-                return ProcessOutcome::ExportFailed;
-            }
-            return ProcessOutcome::Exported;
-        }
+        const ProcessOutcome outcome = m_files.ReadFile(file, ctx, stats, &lastError);
+        if (outcome != ProcessOutcome::Added)
+            return outcome;
     } else {
         stats = List.GetStatsFromRecord(index);
     }

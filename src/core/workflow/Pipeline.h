@@ -7,6 +7,7 @@
 #include "counting/TextCounter.h"
 #include "workflow/BatchContext.h"
 #include "workflow/CommandStates.h"
+#include "workflow/FileCounter.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 #include "workflow/Totals.h"
@@ -15,15 +16,6 @@
 #include <atomic>
 
 namespace tw {
-
-enum class ProcessOutcome {
-    Added,         // a row was added (or OLEStats filled)
-    Skipped,       // unknown format skipped by the user: no row
-    Cancelled,     // cancel requested: no row
-    Failed,        // counting failed (error text in lastError): no row
-    Exported,      // export of extracted text: the text went to ctx.ExportedText
-    ExportFailed,  // export of extracted text and the extraction failed: nothing appended
-};
 
 struct BatchResult {
     int processed = 0;       // files the loop reached
@@ -143,8 +135,19 @@ private:
 
     std::atomic_bool m_cancel{false};
     int m_rateSourceRow = -1;  // while a refresh rebuilds a row: the old row whose rate it keeps
-    CountContext m_countCtx;
-    TextCounter m_counter;
+    FileCounter m_files;
+};
+
+// Locks the controls for a batch and unlocks them however it ends.
+class BatchLock {
+public:
+    explicit BatchLock(AnalysisSession& s) : m_s(s) { m_s.SetControlEnable(false); }
+    ~BatchLock() { m_s.SetControlEnable(true); }
+    BatchLock(const BatchLock&) = delete;
+    BatchLock& operator=(const BatchLock&) = delete;
+
+private:
+    AnalysisSession& m_s;
 };
 
 } // namespace tw

@@ -1,0 +1,29 @@
+#pragma once
+// Ctrl+C during a batch: the first SIGINT asks the session to cancel (the rows done stay and
+// are reported); the handler is then the default one again, so a second Ctrl+C ends the
+// process at once. The previous handler comes back when the guard goes.
+
+#include <signal.h>
+
+namespace tw {
+class AnalysisSession;
+}
+
+namespace tw::cli {
+
+class InterruptGuard {
+public:
+    explicit InterruptGuard(AnalysisSession& session);
+    ~InterruptGuard();
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+    // A SIGINT arrived while the guard was in place.
+    bool interrupted() const;
+
+private:
+    struct sigaction m_previous {};
+    bool m_installed = false;
+};
+
+} // namespace tw::cli

@@ -1,0 +1,57 @@
+#pragma once
+// A batch of files read and counted on several threads, for faces that need no window between
+// files (the CLI). What comes out is exactly what the same files give one after another: each
+// thread reads and counts a file with its own copy of the batch context and its own counter,
+// and the calling thread takes the results strictly in list order: it shows the file's messages,
+// answers its questions, merges its word and sentence tallies into GlobalStatistics, carries
+// OfficeCounts forward and adds its row. Only a bounded window of files is in flight, so memory
+// stays bounded whatever the list's length.
+//
+// The host is only ever called on the calling thread. Servers a thread starts through its
+// context copy (conversionServer, closeServersHook) are handed to the session's context, so
+// the files of the batch share them and the batch's CloseServers ends them.
+
+#include "workflow/Pipeline.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace tw {
+
+struct BatchFileReport {
+    int index = 0;  // in the list given to run()
+    QString path;
+    ProcessOutcome outcome = ProcessOutcome::Added;
+    bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
+    QString failureReason;          // ctx.ExtractionFailureReason of this file
+    QString error;                  // Failed: why
+};
+
+class ParallelBatch {
+public:
+    // jobs < 2 (and batches that export text, serve automation or process metadata) run the
+    // files one after another through AnalysisSession::ProcessFile.
+    ParallelBatch(AnalysisSession& session, int jobs);
+
+    // Called on the calling thread in list order: before a file's messages and questions, and
+    // after its row was added (or not).
+    std::function<void(int index, const QString& path)> fileStarting;
+    std::function<void(const BatchFileReport&)> fileDone;
+
+    // The batch protocol: controls locked, the files, totals refreshed, servers closed,
+    // controls unlocked. A failing file does not end the batch. session.RequestCancel() (also
+    // from a signal handler) stops it: the file being read gets no row, the rows of the files
+    // before it stay. A cancel requested before run() stops it before the first file.
+    BatchResult run(const QStringList& files);
+
+    int jobs() const { return m_jobs; }
+
+private:
+    BatchResult runSequential(const QStringList& files);
+    BatchResult runParallel(const QStringList& files);
+
+    AnalysisSession& m_session;
+    int m_jobs;
+};
+
+} // namespace tw
