@@ -24,6 +24,11 @@ IConversionServer& conversionServerOf(BatchContext& ctx)
     return *server;
 }
 
+void shareConversionServer(BatchContext& ctx)
+{
+    conversionServerOf(ctx);  // the object only: nothing starts before a file needs it
+}
+
 bool ConvertedDocument::convert(const QString& path, const QString& suffix, const QString& exportFilter,
                                 OfficeFamily family, BatchContext& ctx)
 {

@@ -15,6 +15,9 @@ class IConversionServer;
 
 // The batch's conversion server, started on first use (LibreOffice).
 IConversionServer& conversionServerOf(BatchContext& ctx);
+// Gives the batch its server before files are read on several threads: the contexts copied
+// from ctx then share it, and LibreOffice starts once (when the first file needs it).
+void shareConversionServer(BatchContext& ctx);
 
 class ConvertedDocument {
 public:
