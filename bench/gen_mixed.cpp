@@ -1,6 +1,6 @@
 // Writes a reproducible folder of small documents in mixed formats for the batch benchmarks:
 // text in UTF-16, UTF-8 and Latin-1, HTML, XML, PDF (one page, Helvetica), Word (.docx with
-// stored statistics) and OpenDocument (.odt). Usage: tw-gen-mixed FOLDER COUNT [SEED]
+// stored statistics), OpenDocument (.odt) and spreadsheets (.xlsx). Usage: tw-gen-mixed FOLDER COUNT [SEED]
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -130,6 +130,43 @@ bool writeOdt(const QString& path, const QStringList& paras)
           "<office:text>" + body + "</office:text></office:body></office:document-content>"}});
 }
 
+bool writeXlsx(const QString& path, const QStringList& paras)
+{
+    QByteArray rows;
+    for (int r = 0; r < paras.size(); ++r) {
+        const QByteArray ref = "A" + QByteArray::number(r + 1);
+        rows += "<row r=\"" + QByteArray::number(r + 1) + "\"><c r=\"" + ref + "\" t=\"inlineStr\"><is><t>"
+            + escaped(paras.at(r)) + "</t></is></c><c r=\"B" + QByteArray::number(r + 1) + "\"><v>"
+            + QByteArray::number(r * 7) + "</v></c></row>";
+    }
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return writeZip(
+        path,
+        {{"[Content_Types].xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+          "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+          "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+         {"_rels/.rels",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+          "Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel
+              + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+          "Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {"xl/worksheets/sheet1.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>" + rows
+              + "</sheetData></worksheet>"}});
+}
+
 // One page, one line of Helvetica per paragraph (Latin-1 text; the PDF string escapes).
 QByteArray pdf(const QStringList& paras)
 {
@@ -182,7 +219,7 @@ int main(int argc, char** argv)
         const QString text = paras.join(QStringLiteral("\r\n"));
         const QString base = d.filePath(QStringLiteral("doc%1").arg(i, 5, 10, QLatin1Char('0')));
         bool ok = true;
-        switch (i % 8) {
+        switch (i % 9) {
         case 0: {
             QByteArray b("\xFF\xFE");
             b.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -205,6 +242,7 @@ int main(int argc, char** argv)
         case 5: ok = writeBytes(base + QStringLiteral(".pdf"), pdf(paras)); break;
         case 6: ok = writeDocx(base + QStringLiteral(".docx"), paras); break;
         case 7: ok = writeOdt(base + QStringLiteral(".odt"), paras); break;
+        case 8: ok = writeXlsx(base + QStringLiteral(".xlsx"), paras); break;
         }
         if (!ok) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(base));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times `tallywise-cli count` on a generated folder of small mixed documents (text in three
-# encodings, HTML, XML, PDF, .docx, .odt) with one job against two (or the jobs given), and
+# encodings, HTML, XML, PDF, .docx, .odt, .xlsx) with one job against two (or the jobs given), and
 # checks that both give the same output.
 # Usage: bench/parallel_count.sh [FILES] [BUILD_DIR] [JOBS...]   (defaults: 2000 build 1 2)
 set -euo pipefail
@@ -30,7 +30,7 @@ else
     for _ in 1 2 3 4 5; do
       /usr/bin/time -f '%e %M' -o "$work/t" "$CLI" count --quiet --format json -j "$j" "$work/docs" \
         > "$work/out-$j.json" 2> "$work/err-$j.txt" || true
-      read -r s kib < "$work/t"
+      read -r s kib < <(tail -n 1 "$work/t")  # after "Command exited with non-zero status" if any
       if [ -z "$best" ] || awk -v a="$s" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$s; bestkib=$kib; fi
     done
     printf -- "-j %-3s best of 5: %6.2f s  peak %6.1f MB\n" "$j" "$best" "$(awk -v k="$bestkib" 'BEGIN { print k / 1024 }')"

@@ -222,7 +222,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
         job.outcome = ProcessOutcome::Failed;
         job.error = exceptionText(std::current_exception());
     }
-    job.counted = counter.counted();
+    job.counted = job.outcome == ProcessOutcome::Added && counter.counted();
     // Tallies of a file that gets no row are never merged.
     counter.takeTallies(job.words, job.sentences);
     if (job.outcome != ProcessOutcome::Added) {
@@ -316,10 +316,14 @@ void Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     }
     if (job->officeCountsSet)
         m_officeCounts = job->officeCounts;
-    m_base.ExtractionFailed = m_base.ExtractionFailed || job->extractionFailed;
-    m_base.ExtractionFailureReason = job->failureReason;
-    if (!job->pendingErrorText.isEmpty())
-        m_base.PendingErrorText = job->pendingErrorText;
+    {
+        // Threads copy the batch's context while files are taken.
+        std::lock_guard<std::mutex> lock(m_shared.mutex);
+        m_base.ExtractionFailed = m_base.ExtractionFailed || job->extractionFailed;
+        m_base.ExtractionFailureReason = job->failureReason;
+        if (!job->pendingErrorText.isEmpty())
+            m_base.PendingErrorText = job->pendingErrorText;
+    }
 
     BatchFileReport report;
     report.index = k;
