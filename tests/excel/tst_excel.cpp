@@ -619,8 +619,13 @@ void TestExcel::registration()
 {
     for (const char* ext : {".XLSX", ".XLSM", ".XLTX", ".XLTM"})
         QVERIFY(officeExtractorFor(OfficeFamily::Excel, QLatin1String(ext)));
-    for (const char* ext : {".XLS", ".XLT", ".XLSB", ".XLW"})
-        QVERIFY(!officeExtractorFor(OfficeFamily::Excel, QLatin1String(ext)));
+    // The binary formats are converted by LibreOffice first: a reader of their own.
+    IOfficeExtractor* native = officeExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLSX"));
+    for (const char* ext : {".XLS", ".XLT", ".XLSB"}) {
+        IOfficeExtractor* legacy = officeExtractorFor(OfficeFamily::Excel, QLatin1String(ext));
+        QVERIFY(legacy && legacy != native);
+    }
+    QVERIFY(!officeExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLW")));
 }
 
 QTEST_GUILESS_MAIN(TestExcel)

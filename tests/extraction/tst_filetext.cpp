@@ -230,16 +230,16 @@ void TestFileText::officeWithoutReader()
     QFETCH(OfficeFamily, family);
     QFETCH(QString, startFailure);
     QCOMPARE(officeStartFailureMessage(family), startFailure);
-    // A file that is no document of its kind: an error is reported and nothing is counted.
+    // These formats are read after LibreOffice converts them: here LibreOffice is missing.
+    qputenv("TALLYWISE_SOFFICE", QFile::encodeName(m_dir.filePath(QStringLiteral("no-office/soffice"))));
+    const auto restore = qScopeGuard([] { qunsetenv("TALLYWISE_SOFFICE"); });
     const QString path = write(file, "not an office document");
     Extraction x;
     x.run(path);
     QVERIFY(x.res.isEmpty());
     QVERIFY(x.ctx.ExtractionFailed);
     QVERIFY(!x.host.errors.isEmpty());
-    const QString expected = officeExtractorFor(family, upperExtension(file)) ? officeOpenFailureMessage(family)
-                                                                               : startFailure;
-    QCOMPARE(x.ctx.PendingErrorText, expected);
+    QCOMPARE(x.ctx.PendingErrorText, startFailure);
 
     // Serving automation: silent, the flag untouched.
     Extraction ole(true);

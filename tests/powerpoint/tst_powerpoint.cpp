@@ -330,8 +330,12 @@ void TestPowerPoint::registration()
 {
     for (const char* ext : {".PPTX", ".PPTM", ".PPSX", ".PPSM", ".POTX", ".POTM"})
         QVERIFY(officeExtractorFor(OfficeFamily::PowerPoint, QLatin1String(ext)));
-    for (const char* ext : {".PPT", ".POT", ".PPS"})
-        QVERIFY(!officeExtractorFor(OfficeFamily::PowerPoint, QLatin1String(ext)));
+    // The binary formats are converted by LibreOffice first: a reader of their own.
+    IOfficeExtractor* native = officeExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPTX"));
+    for (const char* ext : {".PPT", ".POT", ".PPS"}) {
+        IOfficeExtractor* legacy = officeExtractorFor(OfficeFamily::PowerPoint, QLatin1String(ext));
+        QVERIFY(legacy && legacy != native);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPowerPoint)

@@ -354,8 +354,12 @@ void TestWordContent::registration()
 {
     for (const char* ext : {".DOCX", ".DOCM", ".DOTX", ".DOTM"})
         QVERIFY(officeExtractorFor(OfficeFamily::Word, QString::fromLatin1(ext)));
-    for (const char* ext : {".DOC", ".DOT", ".RTF", ".WRI", ".WPS"})
-        QVERIFY(!officeExtractorFor(OfficeFamily::Word, QString::fromLatin1(ext)));
+    // The older formats are converted by LibreOffice first: a reader of their own.
+    IOfficeExtractor* native = officeExtractorFor(OfficeFamily::Word, QStringLiteral(".DOCX"));
+    for (const char* ext : {".DOC", ".DOT", ".RTF", ".WRI", ".WPS"}) {
+        IOfficeExtractor* legacy = officeExtractorFor(OfficeFamily::Word, QString::fromLatin1(ext));
+        QVERIFY(legacy && legacy != native);
+    }
     QVERIFY(!officeExtractorFor(OfficeFamily::Excel, QStringLiteral(".DOCX")));
 }
 

@@ -1,5 +1,6 @@
 #include "OfficeExtractors.h"
 
+#include "office/LegacyExtractors.h"
 #include "office/word/WordExtractor.h"
 #include "office/excel/ExcelExtractor.h"
 #include "office/powerpoint/PowerPointExtractor.h"
@@ -8,6 +9,8 @@ namespace tw {
 
 IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt)
 {
+    if (IOfficeExtractor* legacy = legacyExtractorFor(family, upperExt))
+        return legacy;
     // The readers keep no state of their own: one instance serves every file.
     static ExcelExtractor excel;
     static PowerPointExtractor powerPoint;

@@ -1,5 +1,7 @@
 #include "ParallelBatch.h"
 
+#include "extraction/office/libreoffice/ConvertedDocument.h"
+
 #include "workflow/Progress.h"
 
 #include <atomic>
@@ -148,6 +150,7 @@ public:
         m_hasHost = m_base.host && !m_base.OleProcessing;
         m_leftAlt = m_hasHost && m_base.host->LeftAltIsPressed();
         m_officeCounts = m_base.OfficeCounts;
+        shareConversionServer(m_base);  // one LibreOffice for all threads
         for (int t = 0; t < threads; ++t)
             m_threads.emplace_back([this] { work(); });
     }

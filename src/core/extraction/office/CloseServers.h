@@ -1,0 +1,11 @@
+#pragma once
+// Ends the document servers a batch started (LibreOffice). The batch's end runs it through
+// BatchContext::closeServersHook, set when the server starts (the batch shows the progress line).
+
+namespace tw {
+
+struct BatchContext;
+
+void CloseServers(BatchContext& ctx);
+
+} // namespace tw

@@ -1,0 +1,69 @@
+#include "ConvertedDocument.h"
+
+#include "LibreOfficeServer.h"
+#include "extraction/office/CloseServers.h"
+#include "workflow/BatchContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tw {
+
+IConversionServer& conversionServerOf(BatchContext& ctx)
+{
+    std::shared_ptr<IConversionServer> server = std::atomic_load(&ctx.conversionServer);
+    if (!server) {
+        std::shared_ptr<IConversionServer> fresh = std::make_shared<LibreOfficeServer>();
+        // Files of one batch read on several threads still share one server.
+        if (std::atomic_compare_exchange_strong(&ctx.conversionServer, &server, fresh)) {
+            server = fresh;
+            ctx.closeServersHook = [](BatchContext& c) { CloseServers(c); };  // the end of the batch ends it
+        }
+    }
+    return *server;
+}
+
+void shareConversionServer(BatchContext& ctx)
+{
+    conversionServerOf(ctx);  // the object only: nothing starts before a file needs it
+}
+
+bool ConvertedDocument::convert(const QString& path, const QString& suffix, const QString& exportFilter,
+                                OfficeFamily family, BatchContext& ctx)
+{
+    const QFileInfo info(path);
+    const auto fail = [&](const QString& details) {
+        ctx.reportError(officeOpenFailureMessage(family), details + QStringLiteral("\n") + path);
+        return false;
+    };
+    if (!info.isFile())
+        return fail(QStringLiteral("The file does not exist or is not a regular file."));
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallywise-conversion-XXXXXX"));
+    if (!m_dir->isValid())
+        return fail(QStringLiteral("Cannot create a temporary folder in %1.").arg(QDir::tempPath()));
+    // LibreOffice reads a private copy: nothing it does can reach the user's file or folder.
+    const QString ext = info.suffix().toLower();
+    const QString source = m_dir->filePath(ext.isEmpty() ? QStringLiteral("source") : QStringLiteral("source.") + ext);
+    if (!QFile::copy(path, source))
+        return fail(QStringLiteral("The file cannot be read."));
+    m_path = m_dir->filePath(QStringLiteral("converted") + suffix);
+
+    const ConversionResult result = conversionServerOf(ctx).convert(source, m_path, exportFilter);
+    QFile::remove(source);
+    if (ctx.OleProcessing)
+        CloseServers(ctx);  // one analysis for an automation client: nobody ends the batch
+    switch (result.status) {
+    case ConversionResult::Status::Converted:
+        return true;
+    case ConversionResult::Status::StartFailed:
+        ctx.reportError(officeStartFailureMessage(family), result.details);
+        return false;
+    case ConversionResult::Status::Failed:
+    case ConversionResult::Status::TimedOut:
+        break;
+    }
+    return fail(result.details);
+}
+
+} // namespace tw

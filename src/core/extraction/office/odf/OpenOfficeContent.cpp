@@ -1,0 +1,37 @@
+#include "OpenOfficeContent.h"
+
+#include "OdfTextDocument.h"
+#include "extraction/office/OfficePieces.h"
+#include "settings/Options.h"
+#include "workflow/BatchContext.h"
+
+namespace tw {
+
+void GetOOContent(const odf::TextCollection& doc, const Options& options, QString& res, int& usefullChars)
+{
+    if (options.checked("BoxOOText"))
+        AppendPiece(res, usefullChars, doc.body);
+    const auto appendAll = [&](const QStringList& pieces) {
+        for (const QString& piece : pieces)
+            AppendPiece(res, usefullChars, piece);
+    };
+    if (options.checked("BoxOOTextFrames"))
+        appendAll(doc.frames);
+    if (options.checked("BoxOOFootNotes"))
+        appendAll(doc.footnotes);
+    if (options.checked("BoxOOEndNotes"))
+        appendAll(doc.endnotes);
+}
+
+void OpenOfficeExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    odf::TextCollection doc;
+    QString error;
+    if (!odf::readTextDocument(path, doc, &error)) {
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::OpenOffice), error);
+        return;
+    }
+    GetOOContent(doc, ctx.options, res, usefullChars);
+}
+
+} // namespace tw

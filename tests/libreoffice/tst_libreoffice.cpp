@@ -1,0 +1,374 @@
+// LibreOffice as the conversion server of a batch: legacy files converted and read, one
+// LibreOffice for the whole batch, ended by CloseServers; failures stay with their file
+// (damaged, protected, unreadable, a crash, a hang); LibreOffice missing. Needs LibreOffice.
+
+#include "libreoffice/Processes.h"
+#include "odf/OdfFixture.h"
+#include "testpaths.h"
+
+#include "extraction/OfficeExtractors.h"
+#include "extraction/office/CloseServers.h"
+#include "extraction/office/OoxmlPackage.h"
+#include "extraction/office/libreoffice/ConvertedDocument.h"
+#include "extraction/office/libreoffice/LibreOfficeServer.h"
+#include "workflow/BatchContext.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <thread>
+
+using namespace tw;
+using twtest::asPieces;
+
+namespace {
+
+struct RecordingHost : IHost {
+    QStringList errors;
+    void ReportError(const QString& pendingText, const QString& details) override
+    {
+        errors << pendingText;
+        Q_UNUSED(details);
+    }
+};
+
+const QString kLegacy = QStringLiteral(TW_SHARED_FIXTURES_DIR "/legacy");
+
+using twtest::processRunning;
+
+bool endsSoon(qint64 pid)
+{
+    for (int i = 0; i < 100 && processRunning(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !processRunning(pid);
+}
+
+QByteArray fingerprint(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+        + QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+}
+
+QString partText(const QString& package, const QString& part)
+{
+    OoxmlPackage p;
+    QByteArray bytes;
+    if (!p.open(package) || !p.readPart(part, bytes))
+        return QString();
+    return QString::fromUtf8(bytes);
+}
+
+QStringList leftovers(const QString& tmp)
+{
+    return QDir(tmp).entryList({QStringLiteral("tallywise-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestLibreOffice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(m_tmp.isValid() && m_files.isValid());
+        // Everything LibreOffice and the conversions write goes below a folder of this test.
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        if (LibreOfficeServer::findOffice().isEmpty())
+            QSKIP("LibreOffice is not installed");
+
+        // Legacy documents made by LibreOffice itself from small open documents.
+        const QString odt = m_tmp.filePath(QStringLiteral("text.odt"));
+        QVERIFY(twtest::writeOdt(odt, "<text:p>alpha beta gamma delta.</text:p><text:p>Second paragraph here.</text:p>"));
+        const QString odp = m_tmp.filePath(QStringLiteral("slides.odp"));
+        QVERIFY(twtest::writeOdf(odp, "application/vnd.oasis.opendocument.presentation",
+                                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content ")
+                                     + twtest::odfNamespaces()
+                                     + "><office:body><office:presentation><draw:page draw:name=\"p1\"><draw:frame "
+                                       "svg:width=\"10cm\" svg:height=\"3cm\" svg:x=\"1cm\" svg:y=\"1cm\"><draw:text-box>"
+                                       "<text:p>alpha slide</text:p></draw:text-box></draw:frame></draw:page>"
+                                       "</office:presentation></office:body></office:document-content>"));
+        const QString csv = m_tmp.filePath(QStringLiteral("cells.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alpha,beta\ngamma,delta\n");
+        }
+        m_folder = m_files.filePath(QStringLiteral("folder with spaces/Ünïcødé"));
+        QVERIFY(QDir().mkpath(m_folder));
+        struct Make {
+            QString source, name, filter;
+            QVariantMap properties;
+        };
+        const Make made[] = {
+            {odt, QStringLiteral("Dokument Ünïcødé.doc"), QStringLiteral("MS Word 97"), {}},
+            {odt, QStringLiteral("text ü.rtf"), QStringLiteral("Rich Text Format"), {}},
+            {csv, QStringLiteral("Tabelle ß.xls"), QStringLiteral("MS Excel 97"), {}},
+            {csv, QStringLiteral("protected.xls"), QStringLiteral("MS Excel 97"), {{QStringLiteral("Password"), "secret"}}},
+            {odp, QStringLiteral("Folien é.ppt"), QStringLiteral("MS PowerPoint 97"), {}},
+        };
+        for (const Make& m : made) {
+            // The batch's own LibreOffice makes them: it is started here, once.
+            const ConversionResult r =
+                conversionServerOf(m_batch).convert(m.source, m_folder + QLatin1Char('/') + m.name, m.filter, m.properties);
+            QVERIFY2(r.ok(), qPrintable(m.name + QStringLiteral(": ") + r.details));
+        }
+        for (const char* name : {"echo.sdw", "tables.pub"})
+            QVERIFY(QFile::copy(kLegacy + QLatin1Char('/') + QLatin1String(name), m_folder + QStringLiteral("/my ")
+                                                                                     + QLatin1String(name)));
+        // Damaged files: the first half of a Word file, the first part of a Publisher file.
+        const auto cutCopy = [](const QString& from, const QString& to, qint64 bytes) {
+            QFile in(from), out(to);
+            return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
+                && out.write(in.read(bytes < 0 ? in.size() / 2 : bytes)) > 0;
+        };
+        QVERIFY(cutCopy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/damaged.doc"), -1));
+        QVERIFY(cutCopy(kLegacy + QStringLiteral("/tables.pub"), m_folder + QStringLiteral("/cut.pub"), 3000));
+        for (const QString& f : QDir(m_folder).entryList(QDir::Files))
+            m_fingerprints[f] = fingerprint(m_folder + QLatin1Char('/') + f);
+    }
+
+    // One batch: every legacy file goes through the same LibreOffice, started once.
+    void batchConverts()
+    {
+        m_batch.host = &m_host;
+        const QStringList before = leftovers(m_tmp.path());
+
+        // StarOffice Writer, read by the own OpenDocument reader after conversion.
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))
+            ->Extract(m_folder + QStringLiteral("/my echo.sdw"), res, usefullChars, m_batch);
+        QVERIFY2(m_host.errors.isEmpty(), qPrintable(m_host.errors.join(QLatin1Char('|'))));
+        QVERIFY(res.startsWith(asPieces({"GNOME Print Perl script\r\n\r\n#!/usr/bin/perl -w"})));
+        QCOMPARE(usefullChars, 2);  // the body; no frames, no notes
+
+        // Publisher: two tables on one page, the master page's empty header and footer.
+        res.clear();
+        usefullChars = 0;
+        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
+            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, m_batch);
+        QCOMPARE(res, asPieces({"a\raa\raaa\raaaa\raaaaa\raaaaaa", "bb\rbbbb\rbbbbbb\rbbbbbbbb", "", ""}));
+
+        // Word, Excel and PowerPoint files become their open formats.
+        struct Case {
+            const char* name;
+            OfficeFamily family;
+            const char* suffix;
+            const char* filter;
+            const char* part;
+            const char* text;
+        };
+        const Case cases[] = {
+            {"Dokument Ünïcødé.doc", OfficeFamily::Word, ".docx", "MS Word 2007 XML", "word/document.xml", "alpha beta"},
+            {"text ü.rtf", OfficeFamily::Word, ".docx", "MS Word 2007 XML", "word/document.xml", "Second paragraph"},
+            {"Tabelle ß.xls", OfficeFamily::Excel, ".xlsx", "Calc MS Excel 2007 XML", "xl/sharedStrings.xml", "gamma"},
+            {"Folien é.ppt", OfficeFamily::PowerPoint, ".pptx", "Impress MS PowerPoint 2007 XML", "ppt/slides/slide1.xml",
+             "alpha slide"},
+        };
+        for (const Case& c : cases) {
+            ConvertedDocument converted;
+            QVERIFY2(converted.convert(m_folder + QLatin1Char('/') + QString::fromUtf8(c.name), QLatin1String(c.suffix),
+                                       QLatin1String(c.filter), c.family, m_batch),
+                     c.name);
+            QVERIFY2(partText(converted.path(), QLatin1String(c.part)).contains(QLatin1String(c.text)), c.name);
+        }
+        QVERIFY(m_host.errors.isEmpty());
+        // Read through the open format's reader when this build has it.
+        for (const auto& [family, openExt, ext, file, text] :
+             {std::tuple{OfficeFamily::Word, ".DOCX", ".DOC", "Dokument Ünïcødé.doc", "alpha beta"},
+              std::tuple{OfficeFamily::Excel, ".XLSX", ".XLS", "Tabelle ß.xls", "gamma"},
+              std::tuple{OfficeFamily::PowerPoint, ".PPTX", ".PPT", "Folien é.ppt", "alpha slide"}}) {
+            RecordingHost host;
+            m_batch.host = &host;
+            QString text2;
+            int separators = 0;
+            officeExtractorFor(family, QLatin1String(ext))
+                ->Extract(m_folder + QLatin1Char('/') + QString::fromUtf8(file), text2, separators, m_batch);
+            if (officeExtractorFor(family, QLatin1String(openExt)))
+                QVERIFY2(text2.contains(QLatin1String(text)), file);
+            else
+                QVERIFY2(host.errors.value(0).startsWith(QStringLiteral("Cannot start ")), file);
+            m_batch.host = &m_host;
+        }
+
+        auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
+        QVERIFY(server);
+        QCOMPARE(server->startCount(), 1);
+        QVERIFY(processRunning(server->officePid()));
+        // The conversions' private folders are gone already; the server's own stays till the end.
+        QCOMPARE(leftovers(m_tmp.path()), before);
+    }
+
+    // Damaged, protected and unreadable files fail on their own; LibreOffice stays up.
+    void failuresStayWithTheirFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("damaged .doc") << "damaged.doc" << int(OfficeFamily::Word) << ".docx" << "MS Word 2007 XML"
+                                      << "Cannot open Word document!";
+        QTest::newRow("password .xls") << "protected.xls" << int(OfficeFamily::Excel) << ".xlsx"
+                                       << "Calc MS Excel 2007 XML" << "Cannot open Excel document!";
+        QTest::newRow("cut .pub") << "cut.pub" << int(OfficeFamily::Publisher) << ".odg" << "draw8"
+                                  << "Cannot open Publisher document!";
+        QTest::newRow("missing .ppt") << "missing.ppt" << int(OfficeFamily::PowerPoint) << ".pptx"
+                                      << "Impress MS PowerPoint 2007 XML" << "Cannot open PowerPoint document!";
+    }
+
+    void failuresStayWithTheirFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, family);
+        QFETCH(QString, suffix);
+        QFETCH(QString, filter);
+        QFETCH(QString, message);
+        RecordingHost host;
+        m_batch.host = &host;
+        m_batch.ExtractionFailed = false;
+        const QString path = m_folder + QLatin1Char('/') + file;
+        if (OfficeFamily(family) == OfficeFamily::Publisher) {
+            QString res;
+            int usefullChars = 0;
+            officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))->Extract(path, res, usefullChars, m_batch);
+            QCOMPARE(res, QString());
+        } else {
+            ConvertedDocument converted;
+            QVERIFY(!converted.convert(path, suffix, filter, OfficeFamily(family), m_batch));
+        }
+        QCOMPARE(host.errors, QStringList{message});
+        QVERIFY(m_batch.ExtractionFailed);
+        m_batch.host = &m_host;
+        auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
+        QVERIFY(server && server->isRunning());
+        QCOMPARE(server->startCount(), 1);
+    }
+
+    // The end of the batch ends LibreOffice and leaves no files behind; the user's files are
+    // as they were, and nothing was added beside them.
+    void closeServersEndsLibreOffice()
+    {
+        auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
+        QVERIFY(server);
+        const qint64 pid = server->officePid();
+        const QStringList before = leftovers(m_tmp.path());
+        QVERIFY(m_batch.closeServersHook);  // set when the server started: the batch's end calls it
+        CloseServers(m_batch);
+        QVERIFY(!m_batch.conversionServer);
+        QVERIFY(endsSoon(pid));
+        QCOMPARE(leftovers(m_tmp.path()).size(), before.size() - 1);
+        QStringList now = QDir(m_folder).entryList(QDir::Files);
+        QCOMPARE(now.size(), m_fingerprints.size());
+        for (const QString& f : now)
+            QVERIFY2(fingerprint(m_folder + QLatin1Char('/') + f) == m_fingerprints.value(f), qPrintable(f));
+    }
+
+    // Analysing one file for an automation client ends the LibreOffice it started.
+    void automationEndsItsServer()
+    {
+        BatchContext ctx;
+        ctx.OleProcessing = true;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
+            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, ctx);
+        QVERIFY(res.contains(QStringLiteral("bbbbbbbb")));
+        QVERIFY(!ctx.conversionServer);
+    }
+
+    // LibreOffice crashing while it converts: that file fails, the next one is converted by a
+    // new LibreOffice.
+    void crashDuringConversion()
+    {
+        QVERIFY(m_server.convert(kLegacy + QStringLiteral("/echo.sdw"), m_tmp.filePath(QStringLiteral("first.odt")),
+                                 QStringLiteral("writer8"))
+                    .ok());
+        const qint64 pid = m_server.officePid();
+        QVERIFY(processRunning(pid));
+        const int starts = m_server.startCount();
+        ::kill(pid_t(pid), SIGSTOP);  // holds the conversion until the crash below
+        std::thread crash([pid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::kill(pid_t(pid), SIGKILL);
+        });
+        const ConversionResult r = m_server.convert(kLegacy + QStringLiteral("/echo.sdw"),
+                                                   m_tmp.filePath(QStringLiteral("crash.odt")), QStringLiteral("writer8"));
+        crash.join();
+        QCOMPARE(r.status, ConversionResult::Status::Failed);
+        QVERIFY2(r.details.contains(QStringLiteral("LibreOffice ended")), qPrintable(r.details));
+        QVERIFY(m_server.convert(kLegacy + QStringLiteral("/echo.sdw"), m_tmp.filePath(QStringLiteral("after.odt")),
+                                QStringLiteral("writer8"))
+                    .ok());
+        QCOMPARE(m_server.startCount(), starts + 1);
+    }
+
+    // A conversion that hangs is stopped after the time allowed and reported.
+    void hungConversionIsStopped()
+    {
+        const qint64 pid = m_server.officePid();
+        QVERIFY(processRunning(pid));
+        m_server.setConversionTimeout(2000);
+        ::kill(pid_t(pid), SIGSTOP);
+        QElapsedTimer clock;
+        clock.start();
+        const ConversionResult r = m_server.convert(kLegacy + QStringLiteral("/echo.sdw"),
+                                                   m_tmp.filePath(QStringLiteral("hang.odt")), QStringLiteral("writer8"));
+        QCOMPARE(r.status, ConversionResult::Status::TimedOut);
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(!m_server.isRunning());
+        QVERIFY(endsSoon(pid));
+        m_server.close();
+    }
+
+    // Without LibreOffice: the application's start failure, naming LibreOffice; every file of
+    // the batch fails at once, without new attempts.
+    void withoutLibreOffice()
+    {
+        LibreOfficeServer::Settings settings;
+        settings.soffice = m_tmp.filePath(QStringLiteral("no-such-office/soffice"));
+        auto server = std::make_shared<LibreOfficeServer>(settings);
+        BatchContext ctx;
+        RecordingHost host;
+        ctx.host = &host;
+        ctx.conversionServer = server;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
+            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, ctx);
+        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))
+            ->Extract(m_folder + QStringLiteral("/my echo.sdw"), res, usefullChars, ctx);
+        QCOMPARE(host.errors,
+                 (QStringList{"Cannot start Publisher application!\r\nLibreOffice must be installed to analyze Publisher "
+                              "files!",
+                              "Cannot start OpenOffice application!\r\nLibreOffice must be installed to analyze "
+                              "OpenOffice files!"}));
+        QVERIFY(ctx.ExtractionFailed);
+        QCOMPARE(res, QString());
+        QCOMPARE(server->startCount(), 0);
+
+        qputenv("TALLYWISE_SOFFICE", settings.soffice.toUtf8());
+        QCOMPARE(LibreOfficeServer::findOffice(), QString());
+        qunsetenv("TALLYWISE_SOFFICE");
+    }
+
+private:
+    QTemporaryDir m_tmp;
+    QTemporaryDir m_files;
+    QString m_folder;
+    QHash<QString, QByteArray> m_fingerprints;
+    LibreOfficeServer m_server;
+    BatchContext m_batch;
+    RecordingHost m_host;
+};
+
+QTEST_GUILESS_MAIN(TestLibreOffice)
+#include "tst_libreoffice.moc"
