@@ -1,5 +1,6 @@
 #include "FrequencyTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tw {
@@ -135,9 +136,14 @@ const void* FrequencyTable::store(QStringView s, bool latin1)
         p = m_blocks.back().get();
     } else {
         if (aligned > m_blockFree) {
-            m_blocks.emplace_back(new char[kBlockSize]);
+            // Blocks grow from small: most texts, and so most tallies, are short.
+            size_t size = m_nextBlock;
+            while (size < aligned)
+                size *= 2;
+            m_blocks.emplace_back(new char[size]);
             m_blockPos = m_blocks.back().get();
-            m_blockFree = kBlockSize;
+            m_blockFree = size;
+            m_nextBlock = std::min(kBlockSize, size * 2);
         }
         p = m_blockPos;
         m_blockPos += aligned;
@@ -243,6 +249,7 @@ void FrequencyTable::clear()
     m_blocks.clear();
     m_blockFree = 0;
     m_blockPos = nullptr;
+    m_nextBlock = kFirstBlockSize;
 }
 
 } // namespace tw

@@ -82,8 +82,10 @@ private:
     std::vector<Entry> m_entries;
     std::vector<qint32> m_slots;  // -1 = empty, else index into m_entries
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    static constexpr size_t kFirstBlockSize = 4096;
     size_t m_blockFree = 0;
     char* m_blockPos = nullptr;
+    size_t m_nextBlock = kFirstBlockSize;  // size of the next block of this table's own
 };
 
 } // namespace tw

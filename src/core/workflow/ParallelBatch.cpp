@@ -145,8 +145,9 @@ public:
         : m_session(session), m_base(session.ctx), m_files(files), m_batch(batch)
     {
         m_shared.jobs.resize(size_t(files.size()));
-        // Each thread may finish one more file while the calling thread takes the oldest.
-        m_shared.window = threads * 2;
+        // Threads run ahead of the oldest file by a few files each (small files take very
+        // different times); what a finished file holds, its tallies, joins GlobalStatistics anyway.
+        m_shared.window = threads * 8;
         m_hasHost = m_base.host && !m_base.OleProcessing;
         m_leftAlt = m_hasHost && m_base.host->LeftAltIsPressed();
         m_officeCounts = m_base.OfficeCounts;
