@@ -1,20 +1,17 @@
 #include "ListItem.h"
 
+#include "extraction/FileText.h"
+#include "extraction/Formats.h"
+
 #include <QFileInfo>
 
 namespace tw {
 
 bool isWordExtension(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    const QString ext = name.mid(dot).toUpper();
-    static const QStringList exts{QStringLiteral(".DOC"), QStringLiteral(".RTF"), QStringLiteral(".WRI"),
-                                  QStringLiteral(".WPS"), QStringLiteral(".DOT"), QStringLiteral(".DOCX"),
-                                  QStringLiteral(".DOTX")};
-    return exts.contains(ext);
+    const QString ext = upperExtension(path);
+    const FileFormat* format = fileFormatFor(ext);
+    return format && format->wordProcessorCounts.contains(ext);
 }
 
 TLisItemRecord FormatListItem(const QString& path, const TWordStats& s, const PricingOptions& pricing,
@@ -62,26 +59,19 @@ TLisItemRecord FormatListItem(const QString& path, const TWordStats& s, const Pr
     return r;
 }
 
-qint32 ColumnInt(const TLisItemRecord& r, int column)
-{
-    bool ok = false;
-    const qint32 v = r[column].toInt(&ok);
-    return ok ? v : 0;
-}
-
-TWordStats GetStatsFromRecord(const TLisItemRecord& r)
+TWordStats GetStatsFromRecord(const TListRecord& row)
 {
     TWordStats s;
-    s.Words = ColumnInt(r, ColWords);
-    s.Numbers = ColumnInt(r, ColWordsNums) - s.Words;
-    s.Characters = ColumnInt(r, ColChars);
-    s.Spaces = ColumnInt(r, ColCharsSpaces) - s.Characters;
-    s.SpacesRed = ColumnInt(r, ColSpacesRed);
-    s.CharsNum = ColumnInt(r, ColCharsNum);
-    s.Sentences = ColumnInt(r, ColSentences);
-    s.UniqueWords = ColumnInt(r, ColUniqueWords);
-    s.UniqueSentences = ColumnInt(r, ColUniqueSentences);
-    s.Rate = ParseUserFloat(r[ColRate]);
+    s.Words = row.count(ColWords);
+    s.Numbers = row.count(ColWordsNums) - s.Words;
+    s.Characters = row.count(ColChars);
+    s.Spaces = row.count(ColCharsSpaces) - s.Characters;
+    s.SpacesRed = row.count(ColSpacesRed);
+    s.CharsNum = row.count(ColCharsNum);
+    s.Sentences = row.count(ColSentences);
+    s.UniqueWords = row.count(ColUniqueWords);
+    s.UniqueSentences = row.count(ColUniqueSentences);
+    s.Rate = row.number(ColRate);
     return s;
 }
 

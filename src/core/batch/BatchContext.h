@@ -6,7 +6,7 @@
 #include "counting/CustomBlocks.h"
 #include "counting/Records.h"
 #include "settings/Options.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QString>
 #include <atomic>
