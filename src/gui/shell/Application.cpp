@@ -48,12 +48,8 @@ int runApplication(int argc, char** argv)
         main = std::make_unique<TfrmMain>();
 
         ConsoleTrace(QStringLiteral("Mutex"));
-        if (marker.heldElsewhere()) {
-            if (!start.startedByAutomation && !AppQuestion(QStringLiteral("Create new instance of Tallywise?")))
-                return 0;  // nothing closed, nothing saved
-        } else {
-            marker.hold();
-        }
+        if (!applyInstanceRule(marker, start.startedByAutomation))
+            return 0;  // nothing closed, nothing saved
 
         main->show();
         if (!start.paths.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "InstanceMarker.h"
 
+#include "DialogHooks.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <unistd.h>
@@ -49,6 +51,15 @@ bool InstanceMarker::hold()
     });
     m_server = server;
     return true;
+}
+
+bool applyInstanceRule(InstanceMarker& marker, bool startedByAutomation)
+{
+    if (!marker.heldElsewhere()) {
+        marker.hold();
+        return true;
+    }
+    return startedByAutomation || AppQuestion(QStringLiteral("Create new instance of Tallywise?"));
 }
 
 } // namespace tw::gui

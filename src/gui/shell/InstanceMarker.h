@@ -29,4 +29,9 @@ private:
     QLocalServer* m_server = nullptr;
 };
 
+// The single-instance rule at start-up: the first instance takes the marker; a later one asks
+// "Create new instance of Tallywise?" unless an automation client started it. False: the
+// process ends at once (nothing is saved).
+bool applyInstanceRule(InstanceMarker& marker, bool startedByAutomation);
+
 } // namespace tw::gui

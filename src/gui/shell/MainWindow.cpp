@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -418,6 +419,8 @@ void TfrmMain::buildTray()
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"));
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_FileIcon);
     m_tray->setIcon(icon);
     m_tray->setToolTip(QStringLiteral("To restore Tallywise press left mouse button on the icon!"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -440,7 +443,12 @@ void TfrmMain::connectSession()
         m_model->appendRows(rows);
     });
     connect(m_batch, &BatchRunner::rowsReset, this, [this](const QVector<tw::TListRecord>& rows) {
-        m_model->resetRows(rows);
+        // A command of the window changed texts or check boxes of the same rows: the view
+        // keeps its selection. Rows added or removed start the view again.
+        if (m_batch->isRunning())
+            m_model->resetRows(rows);
+        else
+            m_model->updateRows(rows);
     });
     connect(m_batch, &BatchRunner::totalsChanged, this, [this](const tw::TotalsDisplay& t) {
         m_stats->showTotals(t);
@@ -985,6 +993,7 @@ void TfrmMain::ListColumnClick(int column)
     if (m_locked || m_model->rowCount() == 0)
         return;
     takeOptions();
+    m_list->clearSelection();  // the rows move; a selection by position would mean other files
     m_session.ListColumnClick(column);
     const int tag = m_session.ctx.options.tag("List");
     m_list->setProperty(kTag, tag);
