@@ -6,7 +6,6 @@
 #include "extraction/TextFile.h"
 #include "shell/DialogHooks.h"
 
-#include <QCheckBox>
 #include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -31,8 +30,6 @@ TextStatisticsPage::TextStatisticsPage(QWidget* parent) : QWidget(parent)
     m_showSentences = new QPushButton(QStringLiteral("Show sentences"), this);
     m_showSentences->setObjectName(QStringLiteral("BtnShowSentenceStats"));
     m_showSentences->setEnabled(false);
-    auto* caseSensitive = new QCheckBox(QStringLiteral("Case sensitive"), this);
-    caseSensitive->setObjectName(QStringLiteral("BoxCaseSensitiveStats"));
     connect(m_showWords, &QPushButton::clicked, this, &TextStatisticsPage::showWordsClicked);
     connect(m_showSentences, &QPushButton::clicked, this, &TextStatisticsPage::showSentencesClicked);
 
@@ -63,8 +60,6 @@ TextStatisticsPage::TextStatisticsPage(QWidget* parent) : QWidget(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_showWords);
     buttons->addWidget(m_showSentences);
-    buttons->addSpacing(12);
-    buttons->addWidget(caseSensitive);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);

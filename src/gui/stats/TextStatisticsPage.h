@@ -1,11 +1,10 @@
 #pragma once
-// The "Text statistics" page: "Show words" / "Show sentences", "Case sensitive", and the two
-// frequency views ListWords and ListSentences (at most one visible) with their context menu.
-// The views' sort states live in their "Tag" property, where the settings find them.
+// The "Text statistics" page: "Show words" / "Show sentences" and the two frequency views
+// ListWords and ListSentences (at most one visible) with their context menu. The views' sort
+// states live in their "Tag" property, where the settings find them.
 
 #include <QWidget>
 
-class QCheckBox;
 class QMenu;
 class QPushButton;
 class QTreeView;
