@@ -80,7 +80,7 @@ if [ -x "$usr/bin/tallywise" ]; then
         file "$usr/share/icons/hicolor/${size}x${size}/apps/tallywise.png" | grep -q "$size x $size" ||
             fail "icon ${size}x${size} has another size"
     done
-    gv=$("$usr/bin/tallywise" --version 2>/dev/null | head -n 1) || true
+    gv=$(QT_QPA_PLATFORM=offscreen "$usr/bin/tallywise" --version 2>/dev/null | head -n 1) || true
     [[ $gv == *"$version"* ]] || fail "tallywise --version prints '$gv'"
 else
     # Without the desktop program nothing may point at it.
