@@ -20,31 +20,31 @@ find_program(TALLYWISE_PANDOC pandoc REQUIRED)
 find_program(TALLYWISE_RSVG rsvg-convert REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# Manual pages and the help page: Markdown through pandoc. The tallywise-cli page takes its
-# synopsis, commands and flags from the program's own --help, so the two cannot drift.
+# Manual pages and the help page: Markdown through pandoc. A manual page takes its synopsis,
+# commands and flags from the program's own --help, so the two cannot drift.
 set(TW_DOC ${TW_RESOURCES}/doc)
 set(TW_DOC_SHARED ${TW_DOC}/formats.md ${TW_DOC}/files.md)
 set(TW_PANDOC_MAN ${TALLYWISE_PANDOC} -f markdown-smart -t man -s --lua-filter ${TW_DOC}/man-headings.lua
   -M section=1 -M "header=User Commands" "-M footer=Tallywise ${PROJECT_VERSION}")
 file(MAKE_DIRECTORY ${TW_GEN}/man ${TW_GEN}/home)
-add_custom_command(OUTPUT ${TW_GEN}/tallywise-cli.1.md
-  COMMAND ${CMAKE_COMMAND} -E env TALLYWISE_HOME=${TW_GEN}/home TALLYWISE_SHARE=${TW_GEN}/none
-          ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/help2md.py --cli $<TARGET_FILE:tallywise-cli>
-          --input ${TW_DOC}/tallywise-cli.1.md --output ${TW_GEN}/tallywise-cli.1.md
-  DEPENDS tallywise-cli ${TW_DOC}/tallywise-cli.1.md ${PROJECT_SOURCE_DIR}/packaging/help2md.py
-  COMMENT "Reading tallywise-cli --help for its manual page" VERBATIM)
+set(TW_MAN_PAGES)
 foreach(page tallywise tallywise-cli)
-  if(page STREQUAL "tallywise-cli")
-    set(source ${TW_GEN}/tallywise-cli.1.md)
-  else()
-    set(source ${TW_DOC}/${page}.1.md)
+  if(NOT TARGET ${page})
+    continue()
   endif()
   string(TOUPPER ${page} title)
+  add_custom_command(OUTPUT ${TW_GEN}/man/${page}.1.md
+    COMMAND ${CMAKE_COMMAND} -E env TALLYWISE_HOME=${TW_GEN}/home TALLYWISE_SHARE=${TW_GEN}/none
+            QT_QPA_PLATFORM=offscreen ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/help2md.py
+            --cli $<TARGET_FILE:${page}> --input ${TW_DOC}/${page}.1.md --output ${TW_GEN}/man/${page}.1.md
+    DEPENDS ${page} ${TW_DOC}/${page}.1.md ${PROJECT_SOURCE_DIR}/packaging/help2md.py
+    COMMENT "Reading ${page} --help for its manual page" VERBATIM)
   add_custom_command(OUTPUT ${TW_GEN}/man/${page}.1 ${TW_GEN}/man/${page}.1.gz
-    COMMAND ${TW_PANDOC_MAN} -M title=${title} ${source} ${TW_DOC_SHARED} -o ${TW_GEN}/man/${page}.1
+    COMMAND ${TW_PANDOC_MAN} -M title=${title} ${TW_GEN}/man/${page}.1.md ${TW_DOC_SHARED} -o ${TW_GEN}/man/${page}.1
     COMMAND gzip -9nkf ${TW_GEN}/man/${page}.1
-    DEPENDS ${source} ${TW_DOC_SHARED} ${TW_DOC}/man-headings.lua
+    DEPENDS ${TW_GEN}/man/${page}.1.md ${TW_DOC_SHARED} ${TW_DOC}/man-headings.lua
     COMMENT "Manual page ${page}(1)" VERBATIM)
+  list(APPEND TW_MAN_PAGES ${TW_GEN}/man/${page}.1.gz)
 endforeach()
 add_custom_command(OUTPUT ${TW_GEN}/Tallywise.html
   COMMAND ${TALLYWISE_PANDOC} -f markdown-smart -t html5 -s --toc "--metadata=title:Tallywise help"
@@ -63,8 +63,7 @@ foreach(size ${TW_ICON_SIZES})
   list(APPEND TW_ICON_PNGS ${png})
 endforeach()
 
-add_custom_target(tallywise_data ALL DEPENDS
-  ${TW_GEN}/man/tallywise.1.gz ${TW_GEN}/man/tallywise-cli.1.gz ${TW_GEN}/Tallywise.html ${TW_ICON_PNGS})
+add_custom_target(tallywise_data ALL DEPENDS ${TW_MAN_PAGES} ${TW_GEN}/Tallywise.html ${TW_ICON_PNGS})
 
 # The share folder: "program" seeds the program's folder, "templates" the templates folder.
 install(DIRECTORY ${TW_RESOURCES}/share/program ${TW_RESOURCES}/share/templates

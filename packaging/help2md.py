@@ -3,9 +3,11 @@
 so that the page lists exactly the commands and flags the program accepts.
 
 Directives, each alone on a line of the source:
-  {{usage}}        the "Usage:" lines of the program and of every command
-  {{commands}}     the command list of 'tallywise-cli --help'
-  {{help CMD}}     everything 'tallywise-cli CMD --help' prints after its usage line
+  {{usage}}             the "Usage:" lines of the program, or of each of its commands
+  {{commands}}          the command list of 'PROGRAM --help'
+  {{command-sections}}  a section per command with what 'PROGRAM CMD --help' prints
+  {{help}}              what 'PROGRAM --help' prints after its usage
+  {{help CMD}}          what 'PROGRAM CMD --help' prints after its usage
 """
 import argparse
 import os
@@ -74,6 +76,11 @@ def parse_items(lines):
             i, t, d = items[-1]  # a wrapped description
             items[-1] = (i, t, (d + ' ' + line.strip()).strip())
             continue
+        if items and not items[-1][2] and indent > items[-1][0] + 2 and not line.lstrip().startswith('-'):
+            i, t, d = items[-1]  # the synopsis filled its line; the description follows below
+            columns.setdefault(i, indent)
+            items[-1] = (i, t, line.strip())
+            continue
         if items and items[-1][1].count('<') > items[-1][1].count('>'):
             i, t, d = items[-1]  # the value list of the previous flag went on in its column
             col = columns[i]
@@ -109,7 +116,7 @@ def help_markdown(text):
     out = []
     for block in split_blocks(text):
         if block[0].startswith('Usage:'):
-            block = block[1:]
+            block = [l for l in block[1:] if not l.startswith(' ' * 4)]
             if not block:
                 continue
             out += [escape(' '.join(l.strip() for l in block)), '']
@@ -136,23 +143,52 @@ def help_markdown(text):
     return out
 
 
+def usage_of(text):
+    """The synopsis lines of a help text: "Usage: a b" and the lines that continue it."""
+    for block in split_blocks(text):
+        if block[0].startswith('Usage:'):
+            first = block[0][len('Usage:'):]
+            rest = [l for l in block[1:] if l.startswith(' ' * 4)]
+            return [' '.join(l.split()) for l in [first] + rest]
+    return []
+
+
+def command_help(cli, command):
+    """'PROGRAM CMD --help', or None for a command without help of its own (like 'help')."""
+    env = dict(os.environ, LC_ALL='C', COLUMNS='80')
+    out = subprocess.run([cli, command, '--help'], env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, timeout=60)
+    return out.stdout if out.returncode == 0 and usage_of(out.stdout) else None
+
+
 def usage_lines(cli, commands):
+    top = run_help(cli, ['--help'])
     lines = []
-    for args in [[c, '--help'] for c in commands]:
-        for line in run_help(cli, args).splitlines():
-            if line.startswith('Usage:'):
-                words = line[len('Usage:'):].split()
-                lines.append(term_markdown(' '.join(words)))
-    lines.append('**tallywise-cli** **--version** | **--help**')
-    return ['\\\n'.join(lines), '']
+    for c in commands:
+        text = command_help(cli, c)
+        lines += usage_of(text) if text else []
+    if not commands:
+        lines = usage_of(top)
+    name = os.path.basename(cli)
+    if not any('--version' in l for l in lines):
+        lines.append('%s --version | --help' % name)
+    return ['\\\n'.join(term_markdown(l) for l in lines), '']
 
 
 def command_items(cli):
-    top = run_help(cli, ['--help'])
-    for block in split_blocks(top):
+    for block in split_blocks(run_help(cli, ['--help'])):
         if block[0] == 'Commands:':
             return parse_items(block[1:])
-    sys.exit('help2md: no "Commands:" in tallywise-cli --help')
+    return []
+
+
+def command_sections(cli, commands):
+    out = []
+    for c in commands:
+        text = command_help(cli, c)
+        if text:
+            out += ['# %s %s' % (os.path.basename(cli), c), ''] + help_markdown(text)
+    return out
 
 
 def main():
@@ -165,15 +201,18 @@ def main():
     out = []
     with open(a.input, encoding='utf-8') as f:
         for line in f.read().splitlines():
-            directive = re.fullmatch(r'\{\{(\w+)(?: (\S+))?\}\}', line.strip())
+            directive = re.fullmatch(r'\{\{([\w-]+)(?: (\S+))?\}\}', line.strip())
             if not directive:
                 out.append(line)
             elif directive.group(1) == 'usage':
                 out += usage_lines(a.cli, commands)
             elif directive.group(1) == 'commands':
                 out += items_markdown(command_items(a.cli))
+            elif directive.group(1) == 'command-sections':
+                out += command_sections(a.cli, commands)
             elif directive.group(1) == 'help':
-                out += help_markdown(run_help(a.cli, [directive.group(2), '--help']))
+                args = [directive.group(2)] if directive.group(2) else []
+                out += help_markdown(run_help(a.cli, args + ['--help']))
             else:
                 sys.exit('help2md: unknown directive ' + line)
     with open(a.output, 'w', encoding='utf-8') as f:

@@ -49,7 +49,10 @@ for page in "$man1"/*.1.gz; do
     grep -q '^NAME' "$tmp/page.txt" || fail "$(basename "$page") has no NAME section"
 done
 MANWIDTH=200 man -l "$man1/tallywise-cli.1.gz" 2>/dev/null >"$tmp/cli-page.txt"
-for command in count templates; do
+commands=$("$usr/bin/tallywise-cli" --help | awk '/^Commands:/ {on=1; next} on && /^$/ {exit} on {print $1}')
+[ -n "$commands" ] || fail "tallywise-cli --help lists no commands"
+for command in $commands; do
+    "$usr/bin/tallywise-cli" "$command" --help >/dev/null 2>&1 || continue  # "help" has no help of its own
     for flag in $(TALLYWISE_SHARE=$tmp/none "$usr/bin/tallywise-cli" $command --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
         case $flag in --help | --help-all) continue ;; esac
         grep -q -- "$flag" "$tmp/cli-page.txt" || fail "tallywise-cli.1 does not mention $command $flag"
@@ -80,8 +83,19 @@ if [ -x "$usr/bin/tallywise" ]; then
         file "$usr/share/icons/hicolor/${size}x${size}/apps/tallywise.png" | grep -q "$size x $size" ||
             fail "icon ${size}x${size} has another size"
     done
-    gv=$(QT_QPA_PLATFORM=offscreen "$usr/bin/tallywise" --version 2>/dev/null | head -n 1) || true
-    [[ $gv == *"$version"* ]] || fail "tallywise --version prints '$gv'"
+    # Answered without a display, and without waiting for a window.
+    gv=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --version 2>&1) || true
+    [ "$gv" = "tallywise $version" ] || fail "tallywise --version prints '$gv'"
+    gh=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --help 2>&1) || true
+    [[ $gh == "Usage: tallywise "* ]] || fail "tallywise --help prints '$gh'"
+    # Its first start fills the user's folders before any window shows (ended after a moment).
+    TALLYWISE_HOME=$tmp/guihome QT_QPA_PLATFORM=offscreen timeout 5 "$usr/bin/tallywise" >/dev/null 2>&1 || true
+    [ -f "$tmp/guihome/Statistics.txt" ] && [ -f "$tmp/guihome/Tallywise/Templates/Quote.htm" ] ||
+        fail "the desktop program's first start did not fill the user's folders"
+    MANWIDTH=200 man -l "$man1/tallywise.1.gz" 2>/dev/null >"$tmp/gui-page.txt"
+    for switch in $(grep -o -- ' -[A-Za-z-]*' <<<"$gh" | sort -u); do
+        grep -q -- "$switch" "$tmp/gui-page.txt" || fail "tallywise.1 does not mention $switch"
+    done
 else
     # Without the desktop program nothing may point at it.
     for f in "${gui_files[@]}"; do [ ! -e "$f" ] || fail "${f#"$root"} installed without the desktop program"; done
@@ -102,8 +116,11 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
         complete_line tallywise-cli count --form
         complete_line tallywise-cli count --page-unit sen
         complete_line tallywise-cli templates ""' _ "$completion")
-    expected=$'count templates --help --version\n--format\nsentences\nlist folder columns show create rename delete'
-    [ "$got" = "$expected" ] || fail "bash completion gave:
+    # Commands and actions come from the help, so check for some of them, not all.
+    [[ $(sed -n 1p <<<"$got") == *count*templates*--version* ]] &&
+    [ "$(sed -n 2p <<<"$got")" = --format ] &&
+    [ "$(sed -n 3p <<<"$got")" = sentences ] &&
+    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] || fail "bash completion gave:
 $got"
 fi
 
