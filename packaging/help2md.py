@@ -93,8 +93,22 @@ def parse_items(lines):
                 continue
             columns[indent] = col
         col = columns[indent]
-        items.append((indent, line[:col].strip(), line[col:].strip()))
+        if splits_at(line, col):
+            items.append((indent, line[:col].strip(), line[col:].strip()))
+        else:  # a synopsis too long for its column; the description follows below
+            items.append((indent, line.strip(), ''))
     return items
+
+
+def splits_at(line, col):
+    """Whether the description starts at col on this line: after a gap of two spaces, or
+    after one where Qt wrapped a value list inside the flag column."""
+    if len(line) <= col or line[col] == ' ':
+        return len(line) <= col
+    if line[col - 2:col] == '  ':
+        return True
+    head = line[:col - 1]
+    return line[col - 1] == ' ' and head.count('<') > head.count('>')
 
 
 def items_markdown(items):

@@ -18,18 +18,24 @@ _tallywise_cli_flags()
     _tallywise_cli_help "$1" "$2" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
 }
 
-# The flag column of a command's help, one flag per line, with value lists that the help
-# wrapped inside that column joined again: "--page-unit <characters|...|words-numbers>".
+# The flag synopses of a command's help, one a line ("--page-unit <characters|...>"), with
+# value lists that the help wrapped inside the flag column joined again.
 _tallywise_cli_terms()
 {
     _tallywise_cli_help "$1" "$2" | awk '
-        /^Options:/ { on = 1; next }
-        on && /^$/ { on = 0 }
-        on {
-            if (!col) { if (match($0, /[^ ]  +[^ ]/)) col = RSTART + RLENGTH - 1; else next }
-            t = substr($0, 1, col - 1); gsub(/^ +| +$/, "", t)
-            if (t == "") next
-            if (open) buf = buf t; else { if (buf != "") print buf; buf = t }
+        {
+            if (open) {  # the value list went on in the flag column
+                t = substr($0, 1, col - 1); gsub(/^ +| +$/, "", t); buf = buf t
+            } else if (match($0, /^  +-/) && RLENGTH <= 9) {  # a flag, not a wrapped description
+                if (!col && match($0, /[^ ]  +[^ ]/)) col = RSTART + RLENGTH - 1
+                head = substr($0, 1, col - 2)
+                wrapped = col && substr($0, col - 1, 1) == " " && gsub(/</, "<", head) > gsub(/>/, ">", head)
+                if (col && (substr($0, col - 2, 2) == "  " || wrapped)) t = substr($0, 1, col - 1)
+                else { t = $0; if (match(t, /[^ ]  +[^ ]/)) t = substr(t, 1, RSTART) }
+                gsub(/^ +| +$/, "", t)
+                if (buf != "") print buf
+                buf = t
+            } else next
             open = gsub(/</, "<", buf) > gsub(/>/, ">", buf)
         }
         END { if (buf != "") print buf }'
