@@ -64,9 +64,11 @@ StackTrace StackTrace::current(int skip)
     return t;
 }
 
+bool throwHookLinked();
+
 StackTrace StackTrace::ofLastThrow()
 {
-    if (t_lastThrow.count <= 0)
+    if (!throwHookLinked() || t_lastThrow.count <= 0)
         return current(1);
     return fromAddresses(t_lastThrow.frames, t_lastThrow.count);
 }

@@ -7,6 +7,8 @@
 
 namespace tw::gui {
 void recordThrowStack();
+// Referenced by the stack traces, so that this file is linked wherever they are.
+bool throwHookLinked() { return true; }
 }
 
 extern "C" [[noreturn]] void __cxa_throw(void* thrown, std::type_info* type, void (*destroy)(void*))
