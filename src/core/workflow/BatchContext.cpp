@@ -4,8 +4,11 @@ namespace tw {
 
 void BatchContext::reportError(const QString& pendingText, const QString& details)
 {
-    if (OleProcessing)
+    if (OleProcessing) {
+        // No dialog for an automation client; the failure is kept for its log line.
+        failSilently(details.isEmpty() ? pendingText : pendingText + QLatin1String(" ") + details);
         return;
+    }
     PendingErrorText = pendingText;
     ExtractionFailed = true;
     if (host)
