@@ -19,8 +19,6 @@ int main(int argc, char** argv)
     TestWindow window;
     window.exitOnQuit = true;
     EngineService service(&window, mode == StartMode::Automation);
-    if (qEnvironmentVariableIsSet("TW_TEST_QUIT_DELAY_MS"))
-        service.setQuitDelay(qEnvironmentVariableIntValue("TW_TEST_QUIT_DELAY_MS"));
     QString error;
     if (!service.start(&error))
         tw::Logger::Error(error);
