@@ -255,9 +255,10 @@ void Engine::AnalyzeFile(const QString& AFile)
     job.analysis = true;
     job.work = [AFile](AnalysisSession& s) {
         try {
+            s.ctx.ExtractionFailureReason.clear();
             s.AnalyzeFile(AFile);
             // A file that could not be read gives no error of its own; the client finds why here.
-            if (s.ctx.ExtractionFailed && !s.ctx.ExtractionFailureReason.isEmpty())
+            if (!s.ctx.ExtractionFailureReason.isEmpty())
                 Logger::Error(u"OLE.AnalyzeFile->ExtractionFailed(%1)"_s.arg(s.ctx.ExtractionFailureReason));
         } catch (const std::exception& e) {
             Logger::Error(u"OLE.AnalyzeFile->"_s + errorClass(e));

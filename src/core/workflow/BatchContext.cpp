@@ -5,8 +5,8 @@ namespace tw {
 void BatchContext::reportError(const QString& pendingText, const QString& details)
 {
     if (OleProcessing) {
-        // No dialog for an automation client; the failure is kept for its log line.
-        failSilently(details.isEmpty() ? pendingText : pendingText + QLatin1String(" ") + details);
+        // No dialog and no flag for an automation client; the reason is kept for its log line.
+        ExtractionFailureReason = details.isEmpty() ? pendingText : pendingText + QLatin1String(" ") + details;
         return;
     }
     PendingErrorText = pendingText;
