@@ -1,6 +1,8 @@
 #include "Engine.h"
 
+#include "EngineAdaptor.h"
 #include "EngineHost.h"
+#include "StartMode.h"
 #include "reports/ProgramInfo.h"
 #include "settings/Logger.h"
 
@@ -8,6 +10,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <climits>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
@@ -365,6 +368,81 @@ QString Engine::Version()
 {
     admit();
     return ProgramVersion();
+}
+
+// --- Properties --------------------------------------------------------------------------
+
+int Engine::interfaceProperty(const QString& interfaceName, const QString& propertyName)
+{
+    if (!interfaceName.isEmpty() && interfaceName != kInterfaceName) {
+        sendErrorReply(QDBusError::UnknownInterface, u"No interface %1 here."_s.arg(interfaceName));
+        return -1;
+    }
+    // The generated adaptor holds exactly the properties of the interface file.
+    const int index = EngineAdaptor::staticMetaObject.indexOfProperty(propertyName.toLatin1().constData());
+    if (index < EngineAdaptor::staticMetaObject.propertyOffset()) {
+        sendErrorReply(QDBusError::UnknownProperty, u"No property %1.%2."_s.arg(kInterfaceName, propertyName));
+        return -1;
+    }
+    return index;
+}
+
+QDBusVariant Engine::dbusGet(const QString& interfaceName, const QString& propertyName)
+{
+    if (!admit())
+        return {};
+    const int index = interfaceProperty(interfaceName, propertyName);
+    if (index < 0)
+        return {};
+    const QByteArray name = EngineAdaptor::staticMetaObject.property(index).name();
+    return serve([this, name] { return QDBusVariant(property(name.constData())); });
+}
+
+QVariantMap Engine::dbusGetAll(const QString& interfaceName)
+{
+    if (!admit())
+        return {};
+    if (interfaceProperty(interfaceName, u"Version"_s) < 0)
+        return {};
+    return serve([this] {
+        QVariantMap all;
+        const QMetaObject& mo = EngineAdaptor::staticMetaObject;
+        for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i)
+            all.insert(QString::fromLatin1(mo.property(i).name()), property(mo.property(i).name()));
+        return all;
+    });
+}
+
+void Engine::dbusSet(const QString& interfaceName, const QString& propertyName, const QVariant& value)
+{
+    if (!admit())
+        return;
+    const int index = interfaceProperty(interfaceName, propertyName);
+    if (index < 0)
+        return;
+    const QMetaProperty target = EngineAdaptor::staticMetaObject.property(index);
+    if (!target.isWritable()) {
+        sendErrorReply(QDBusError::PropertyReadOnly, u"%1 is read-only."_s.arg(propertyName));
+        return;
+    }
+    // Booleans take a boolean or any number (automation clients write -1 for true); XMLSettings
+    // takes any number.
+    const int type = value.metaType().id();
+    const bool number = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
+                        || type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort
+                        || type == QMetaType::UChar;
+    QVariant converted;
+    if (target.metaType().id() == QMetaType::Bool && (type == QMetaType::Bool || number))
+        converted = type == QMetaType::Bool ? value.toBool() : value.toLongLong() != 0;
+    else if (target.metaType().id() == QMetaType::Int && number)
+        converted = value.toLongLong() >= INT_MIN && value.toLongLong() <= INT_MAX ? value.toInt() : -1;
+    if (!converted.isValid()) {
+        sendErrorReply(QDBusError::InvalidArgs, u"%1 does not take a value of type %2."_s.arg(
+                                                    propertyName, QString::fromLatin1(value.metaType().name())));
+        return;
+    }
+    const QByteArray name = target.name();
+    serve([this, name, converted] { setProperty(name.constData(), converted); });
 }
 
 // --- Options -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -144,6 +145,11 @@ public:
     void setXMLSettings(int value);
     QString Version();
 
+    // The properties of the interface as org.freedesktop.DBus.Properties serves them.
+    QDBusVariant dbusGet(const QString& interfaceName, const QString& propertyName);
+    QVariantMap dbusGetAll(const QString& interfaceName);
+    void dbusSet(const QString& interfaceName, const QString& propertyName, const QVariant& value);
+
     // A file is being analysed or calls are waiting for their turn.
     bool busy() const { return m_running || !m_queue.empty(); }
     // How long the document server (LibreOffice) of the last analyses is kept for the next one.
@@ -192,6 +198,9 @@ private:
     void startWork(Job job);
     void workFinished();
     void closeServersWhenIdle();
+
+    // The index of an interface property, or -1 after an error reply.
+    int interfaceProperty(const QString& interfaceName, const QString& propertyName);
 
     QString fileStatistic(int id) const;
     QString statistics(int id) const;

@@ -2,6 +2,7 @@
 
 #include "EngineAdaptor.h"
 #include "EngineHost.h"
+#include "PropertiesAdaptor.h"
 #include "StartMode.h"
 #include "settings/Logger.h"
 
@@ -15,6 +16,7 @@ EngineService::EngineService(EngineHost* host, bool automationStart, QObject* pa
     : QObject(parent), m_host(host), m_automationStart(automationStart), m_engine(host)
 {
     new EngineAdaptor(&m_engine);
+    new PropertiesAdaptor(&m_engine);
     m_watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &EngineService::clientGone);
     connect(&m_engine, &Engine::clientCalled, this, &EngineService::clientCalled);

@@ -7,6 +7,7 @@
 #include "settings/Paths.h"
 #include "testpaths.h"
 
+#include <QDBusMetaType>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ private slots:
     void booleanOptions();
     void booleanValues_data();
     void booleanValues();
+    void propertyErrors();
     void writingActsAsClick();
     void xmlSettings_data();
     void xmlSettings();
@@ -140,6 +142,27 @@ void TestEngine::booleanValues()
     QCOMPARE(m_client->set(QStringLiteral("CountHanAsWords"), value).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_window->box("BoxCountHanAsWords")->isChecked(), checked);
     QCOMPARE(m_client->get(QStringLiteral("CountHanAsWords")), QVariant(checked));
+}
+
+void TestEngine::propertyErrors()
+{
+    auto error = [this](const QDBusMessage& m) { return m.type() == QDBusMessage::ErrorMessage ? m.errorName() : QString(); };
+    QCOMPARE(error(m_client->set(QStringLiteral("Version"), QStringLiteral("9.9.9.9"))),
+             QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"));
+    QCOMPARE(error(m_client->set(QStringLiteral("NoSuchOption"), true)),
+             QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
+    QCOMPARE(error(m_client->set(QStringLiteral("WordHeaders"), QStringLiteral("yes"))),
+             QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    QCOMPARE(error(m_client->call(QStringLiteral("Get"), {QStringLiteral("other.Interface"), QStringLiteral("Version")},
+                                  BusClient::kProperties)),
+             QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"));
+    // All properties at once, as clients read them to show an object.
+    const QDBusMessage all = m_client->call(QStringLiteral("GetAll"), {kInterfaceName}, BusClient::kProperties);
+    QCOMPARE(all.type(), QDBusMessage::ReplyMessage);
+    const QVariantMap map = qdbus_cast<QVariantMap>(all.arguments().value(0));
+    QCOMPARE(map.size(), int(Engine::optionProperties().size()) + 2);  // the booleans, XMLSettings, Version
+    QCOMPARE(map.value(QStringLiteral("WordHeaders")).toBool(), m_window->box("BoxWordIncludeHeaders")->isChecked());
+    QCOMPARE(map.value(QStringLiteral("Version")).toString(), m_client->get(QStringLiteral("Version")).toString());
 }
 
 void TestEngine::writingActsAsClick()
@@ -296,17 +319,19 @@ void TestEngine::longAnalysisKeepsServingAndQueues()
     QVERIFY(!m_window->isEnabled());
     QDBusPendingCall waiting = other.start(QStringLiteral("AnalyzeFile"), {wordFile("notes.docx")});
     QDBusPendingCall column = other.start(QStringLiteral("GetFileStatistic"), {23});
+    QDBusPendingCall option = other.start(QStringLiteral("Get"), {kInterfaceName, QStringLiteral("WordHeaders")},
+                                          BusClient::kProperties);
 
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        // The event loop runs: properties are answered and the window repaints.
-        QCOMPARE(other.get(QStringLiteral("Version")).toString().count(QLatin1Char('.')), 3);
+        // The event loop runs: the bus is answered (a ping) and the window repaints.
+        QCOMPARE(other.call(QStringLiteral("Ping"), {}, QStringLiteral("org.freedesktop.DBus.Peer")).type(),
+                 QDBusMessage::ReplyMessage);
         m_window->repaint();
         QTest::qWait(500);
-        QVERIFY(!slow.isFinished());
-        QVERIFY(!waiting.isFinished());
-        QVERIFY(!column.isFinished());
+        for (QDBusPendingCall* c : {&slow, &waiting, &column, &option})
+            QVERIFY(!c->isFinished());
     }
     {
         // Opening the pipe lets the reader go on; it may close its end before anything is written.
@@ -318,8 +343,10 @@ void TestEngine::longAnalysisKeepsServingAndQueues()
     QCOMPARE(slow.reply().type(), QDBusMessage::ReplyMessage);
     QVERIFY(BusClient::finish(waiting));
     QVERIFY(BusClient::finish(column));
+    QVERIFY(BusClient::finish(option));
     // The second client's calls ran after the first analysis, in the order they came.
     QCOMPARE(column.reply().arguments().value(0).toString(), QStringLiteral("notes.docx"));
+    QCOMPARE(option.reply().type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_window->busyChanges, (QList<bool>{true, false, true, false}));
     QVERIFY(m_window->isEnabled());
     m_window->busyChanges.clear();
@@ -367,8 +394,10 @@ void TestEngine::activationStartedProcessEndsAfterItsLastClient()
             QTest::qWait(300);
             QCOMPARE(window.quitRequests, 0);
         }
+        // A client that so far only set an option is a client too.
         BusClient staying(QStringLiteral("staying"), serverBus.baseService());
-        QCOMPARE(staying.text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("notes.docx"));
+        QCOMPARE(staying.set(QStringLiteral("CountHanAsWords"), true).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(service.clientCount(), 1);
         QTest::qWait(1500);
         QCOMPARE(window.quitRequests, 0);  // a connected client keeps it
         QCOMPARE(service.clientCount(), 1);
