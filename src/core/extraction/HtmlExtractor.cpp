@@ -2,6 +2,7 @@
 
 #include "HtmlEntities.h"
 #include "LargeBuffer.h"
+#include "SoftHyphens.h"
 
 
 namespace tw {
@@ -249,7 +250,9 @@ QString FoldLineBreaks(QString text)
 
 QString HtmlToPlainText(QString markup)
 {
-    return scan<true>(markup);
+    QString text = scan<true>(markup);
+    DropSoftHyphens(text);  // "&shy;" and U+00AD alike
+    return text;
 }
 
 } // namespace tw

@@ -1,17 +1,20 @@
 #include "ExcelExtractor.h"
 
 #include "ExcelContent.h"
+#include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
 namespace tw {
 
 void ExcelExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    const qsizetype start = res.size();
     ExcelWorkbook book;
     QString error;
     // A failed walk keeps the text read so far, and so does a cancelled one.
     if (!book.open(path, &error) || !GetExcelContent(book, res, usefullChars, ctx, &error))
         ctx.reportError(QStringLiteral("Cannot open Excel document!"), error);
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

@@ -1,12 +1,14 @@
 #include "PowerPointExtractor.h"
 
 #include "PPTContent.h"
+#include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
 namespace tw {
 
 void PowerPointExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    const qsizetype start = res.size();
     Presentation presentation;
     QString error;
     if (presentation.open(path, &error))
@@ -16,6 +18,7 @@ void PowerPointExtractor::Extract(const QString& path, QString& res, int& useful
     // A presentation read for a cancelled batch counts nothing.
     if (ctx.cancelRequested())
         res.clear();
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

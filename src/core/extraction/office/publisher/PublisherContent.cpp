@@ -65,7 +65,9 @@ void PublisherExtractor::Extract(const QString& path, QString& res, int& usefull
         ctx.reportError(officeOpenFailureMessage(OfficeFamily::Publisher), error + QStringLiteral("\n") + path);
         return;
     }
+    const qsizetype start = res.size();
     GetPublisherContent(doc, ctx.options, res, usefullChars);
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

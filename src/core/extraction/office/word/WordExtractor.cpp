@@ -1,6 +1,7 @@
 #include "WordExtractor.h"
 
 #include "WordContent.h"
+#include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
 namespace tw::word {
@@ -13,6 +14,7 @@ bool WordExtractor::handles(const QString& upperExt)
 
 void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    const qsizetype start = res.size();
     WordDocument doc;
     QString why;
     if (!doc.open(path, &why)) {
@@ -24,6 +26,7 @@ void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars
     }
     if (ctx.cancelRequested())
         res.clear();
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw::word
