@@ -18,6 +18,7 @@ public:
     QVector<qint64> positions;
     QStringList messages;
     QStringList errors;  // "pending text|details"
+    QStringList notices;
     void DoProgress(const QString& message, qint64 pos, qint64) override
     {
         messages << message;
@@ -29,6 +30,7 @@ public:
     {
         errors << pendingText + QLatin1Char('|') + details;
     }
+    void Notice(tw::MessageKind, const QString& text) override { notices << text; }
 };
 
 // Writes bytes to dir/fileName and extracts it with reader into res (emptied first).
@@ -42,6 +44,7 @@ inline bool extractPackage(tw::IOfficeExtractor* reader, const QString& dir, con
     res.clear();
     ctx.host = &host;
     host.errors.clear();
+    host.notices.clear();
     reader->Extract(path, res, usefull, ctx);
     return true;
 }

@@ -213,7 +213,10 @@ QByteArray fullBook()
     const QString group = QStringLiteral("<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"7\" name=\"g\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
                                          "<xdr:grpSpPr/>%1%2</xdr:grpSp>").arg(sp(QStringLiteral("g1"), true), sp(QStringLiteral("g2"), true));
     b.parts << qMakePair(QStringLiteral("xl/drawings/drawing1.xml"),
-                         drawing(anchor(sp(QStringLiteral("auto"))) + anchor(sp(QStringLiteral("tb"), true))
+                         drawing(anchor(sp(QStringLiteral("auto")))
+                                 + anchor(sp(QStringLiteral("free")).replace(QLatin1String("<a:prstGeom prst=\"rect\"/>"),
+                                                                          QLatin1String("<a:custGeom><a:pathLst/></a:custGeom>")))
+                                 + anchor(sp(QStringLiteral("tb"), true))
                                  + anchor(sp(QStringLiteral("wa"), false, true)) + anchor(group)
                                  + anchor(frame(QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/diagram"),
                                                 QStringLiteral("<dgm:relIds r:dm=\"rIdDm\" r:lo=\"\" r:qs=\"\" r:cs=\"\"/>")))
@@ -435,7 +438,7 @@ void TestExcel::walk_data()
     QTest::addColumn<QStringList>("pieces");
     const QString cells = QStringLiteral("a\tb\r\n");
     const QStringList comments{QStringLiteral("Ann:\nnote"), QStringLiteral("t1"), QStringLiteral("t1 reply")};
-    const QStringList shapes{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("wa"), QStringLiteral("g1"),
+    const QStringList shapes{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("wa"), QStringLiteral("g1"),
                              QStringLiteral("g2"), QStringLiteral("n1"), QStringLiteral("n1a"), QStringLiteral("n2")};
     const QStringList charts{QStringLiteral("Sales"), QStringLiteral("Month"), QStringLiteral("Amount")};
     const QStringList graph{QStringLiteral("CS"), QStringLiteral("Right")};
@@ -456,18 +459,18 @@ void TestExcel::walk_data()
                                    << (QStringList{cells} + comments + charts + graph + QStringList{secret});
     QTest::newRow("no text boxes") << QStringList{QStringLiteral("BoxExcelIncludeTextBoxes")} << QStringList()
                                    << (QStringList{cells} + comments
-                                       + QStringList{QStringLiteral("auto"), QStringLiteral("wa"), QStringLiteral("n1"),
+                                       + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("wa"), QStringLiteral("n1"),
                                                      QStringLiteral("n1a"), QStringLiteral("n2")}
                                        + charts + graph + QStringList{secret});
     QTest::newRow("no grouped objects") << QStringList{QStringLiteral("BoxExcelIncludeGrouped")} << QStringList()
                                         << (QStringList{cells} + comments
-                                            + QStringList{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("wa"),
+                                            + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("wa"),
                                                           QStringLiteral("n1"), QStringLiteral("n1a"), QStringLiteral("n2")}
                                             + charts + graph + QStringList{secret});
     QTest::newRow("no WordArt, no diagrams")
         << QStringList{QStringLiteral("BoxExcelIncludeWordArt"), QStringLiteral("BoxExcelIncludeDiagrams")} << QStringList()
         << (QStringList{cells} + comments
-            + QStringList{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("g1"), QStringLiteral("g2")}
+            + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("g1"), QStringLiteral("g2")}
             + charts + graph + QStringList{secret});
     QTest::newRow("no charts") << QStringList{QStringLiteral("BoxExcelIncludeCharts")} << QStringList()
                                << (QStringList{cells} + comments + shapes + QStringList{secret});

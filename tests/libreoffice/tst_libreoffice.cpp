@@ -28,10 +28,11 @@ namespace {
 
 struct RecordingHost : IHost {
     QStringList errors;
-    void ReportError(const QString& pendingText, const QString& details) override
+    QStringList details;
+    void ReportError(const QString& pendingText, const QString& why) override
     {
         errors << pendingText;
-        Q_UNUSED(details);
+        details << why;
     }
 };
 
@@ -113,6 +114,7 @@ private slots:
             {csv, QStringLiteral("Tabelle ß.xls"), QStringLiteral("MS Excel 97"), {}},
             {csv, QStringLiteral("protected.xls"), QStringLiteral("MS Excel 97"), {{QStringLiteral("Password"), "secret"}}},
             {odp, QStringLiteral("Folien é.ppt"), QStringLiteral("MS PowerPoint 97"), {}},
+            {odt, QStringLiteral("protected.odt"), QStringLiteral("writer8"), {{QStringLiteral("Password"), "secret"}}},
         };
         for (const Make& m : made) {
             // The batch's own LibreOffice makes them: it is started here, once.
@@ -131,6 +133,17 @@ private slots:
         };
         QVERIFY(cutCopy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/damaged.doc"), -1));
         QVERIFY(cutCopy(kLegacy + QStringLiteral("/tables.pub"), m_folder + QStringLiteral("/cut.pub"), 3000));
+        // Binary documents under package names, as mail programs and old tools save them.
+        QVERIFY(QFile::copy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/binary.docx")));
+        QVERIFY(QFile::copy(m_folder + QStringLiteral("/Tabelle ß.xls"), m_folder + QStringLiteral("/binary.xlsx")));
+        // Encrypted packages as far as the readers see them: a compound file whose directory
+        // names an "EncryptedPackage" stream (LibreOffice cannot open it without the password).
+        const QByteArray encrypted = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')
+            + QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32) + QByteArray(992, '\x5A');
+        for (const char* name : {"protected.docx", "protected.xlsx", "protected.pptx"}) {
+            QFile f(m_folder + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(encrypted) == encrypted.size());
+        }
         for (const QString& f : QDir(m_folder).entryList(QDir::Files))
             m_fingerprints[f] = fingerprint(m_folder + QLatin1Char('/') + f);
     }
@@ -251,6 +264,50 @@ private slots:
         auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
         QVERIFY(server && server->isRunning());
         QCOMPARE(server->startCount(), 1);
+    }
+
+    // A compound file under a package name goes to LibreOffice: a binary document is read, an
+    // encrypted package (like an encrypted OpenDocument file) is named password-protected, and
+    // every message is one line.
+    void packagesOfOtherKinds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("text");     // counted text, or empty
+        QTest::addColumn<QString>("details");  // the failure's details, or empty
+        QTest::newRow("binary .docx") << "binary.docx" << int(OfficeFamily::Word) << "alpha beta" << QString();
+        QTest::newRow("binary .xlsx") << "binary.xlsx" << int(OfficeFamily::Excel) << "gamma" << QString();
+        const QString locked = QStringLiteral("The document is password-protected.");
+        QTest::newRow("encrypted .docx") << "protected.docx" << int(OfficeFamily::Word) << QString() << locked;
+        QTest::newRow("encrypted .xlsx") << "protected.xlsx" << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("encrypted .pptx") << "protected.pptx" << int(OfficeFamily::PowerPoint) << QString() << locked;
+        QTest::newRow("encrypted .odt") << "protected.odt" << int(OfficeFamily::OpenOffice) << QString() << locked;
+        QTest::newRow("password .xls") << "protected.xls" << int(OfficeFamily::Excel) << QString() << locked;
+    }
+
+    void packagesOfOtherKinds()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, family);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        RecordingHost host;
+        m_batch.host = &host;
+        m_batch.ExtractionFailed = false;
+        const QString path = m_folder + QLatin1Char('/') + file;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
+            ->Extract(path, res, usefullChars, m_batch);
+        m_batch.host = &m_host;
+        if (!text.isEmpty()) {
+            QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
+            QVERIFY2(res.contains(text), qPrintable(res));
+            return;
+        }
+        QCOMPARE(host.details.size(), 1);
+        QVERIFY2(host.details.first().startsWith(details), qPrintable(host.details.first()));
+        QVERIFY2(!host.details.first().contains(QLatin1Char('\n')), qPrintable(host.details.first()));
     }
 
     // The end of the batch ends LibreOffice and leaves no files behind; the user's files are

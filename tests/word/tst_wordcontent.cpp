@@ -217,6 +217,13 @@ void TestWordContent::sections_data()
     QTest::newRow("damaged header skips the rest of its section")
         << sectionEnd(QStringLiteral("x"), headerRef(QStringLiteral("default"), QStringLiteral("rIdBad")) + f1) + sectPr(h1 + f1) << QString()
         << QStringList{A, D};
+    // Word shows an inherited first-page header on the first section that has a title page.
+    QTest::newRow("first-page header shown only by a later section")
+        << sectionEnd(QStringLiteral("x"), first + h1) + sectPr(QStringLiteral("<w:titlePg/>")) << QString() << QStringList{A, B};
+    QTest::newRow("inherited first-page header counted once")
+        << sectionEnd(QStringLiteral("x"), first) + sectionEnd(QStringLiteral("y"), QStringLiteral("<w:titlePg/>"))
+               + sectPr(QStringLiteral("<w:titlePg/>"))
+        << QString() << QStringList{B};
     QTest::newRow("section inside a content control")
         << QStringLiteral("<w:sdt><w:sdtContent>%1</w:sdtContent></w:sdt>").arg(sectionEnd(QStringLiteral("x"), h1)) + sectPr(first + QStringLiteral("<w:titlePg/>"))
         << QString() << QStringList{A, B};

@@ -1,6 +1,7 @@
 #include "ExcelContent.h"
 
 #include "ExcelChart.h"
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
 #include "workflow/BatchContext.h"
@@ -16,7 +17,7 @@ void progress(BatchContext& ctx, const QString& message)
 }
 
 void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes, QString& res, int& usefullChars,
-                  BatchContext& ctx)
+                  BatchContext& ctx, bool& warnedTooDeep)
 {
     const Options& o = ctx.options;
     for (const DrawingShape& s : shapes) {
@@ -26,6 +27,7 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
             continue;
         switch (s.type) {
         case ShapeType::AutoShape:
+        case ShapeType::Freeform:  // a shape of custom geometry shows its text like any autoshape
             AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
             break;
         case ShapeType::TextEffect:
@@ -35,6 +37,9 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
         case ShapeType::TextBox:
             if (o.checked("BoxExcelIncludeTextBoxes"))
                 AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
+            break;
+        case ShapeType::NestedTooDeep:
+            WarnOnce(ctx, warnedTooDeep, NestedTooDeepWarning());
             break;
         case ShapeType::Diagram:
             if (o.checked("BoxExcelIncludeDiagrams")) {
@@ -71,6 +76,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
     const Options& o = ctx.options;
     const bool grouped = o.checked("BoxExcelIncludeGrouped");
     const bool includeHidden = o.checked("BoxExcelIncludeHiddenCells");
+    bool warnedTooDeep = false;
     for (const ExcelSheet& sheet : book.sheets()) {
         if (ctx.cancelRequested())
             return true;
@@ -124,7 +130,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             progress(ctx, QStringLiteral("Parsing shapes..."));
             if (!readShapes())
                 return false;
-            appendShapes(book, shapes, res, usefullChars, ctx);
+            appendShapes(book, shapes, res, usefullChars, ctx, warnedTooDeep);
         }
 
         if (o.checked("BoxExcelIncludeCharts")) {

@@ -1,6 +1,8 @@
 #include "ExcelExtractor.h"
 
 #include "ExcelContent.h"
+#include "extraction/office/CompoundFile.h"
+#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
@@ -8,6 +10,9 @@ namespace tw {
 
 void ExcelExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // An encrypted package or a binary workbook under a package name: LibreOffice reads it.
+    if (IsCompoundFile(path))
+        return legacyExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLS"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     ExcelWorkbook book;
     QString error;

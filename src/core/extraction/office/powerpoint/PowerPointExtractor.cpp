@@ -1,6 +1,8 @@
 #include "PowerPointExtractor.h"
 
 #include "PPTContent.h"
+#include "extraction/office/CompoundFile.h"
+#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
@@ -8,6 +10,9 @@ namespace tw {
 
 void PowerPointExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // An encrypted package or a binary presentation under a package name: LibreOffice reads it.
+    if (IsCompoundFile(path))
+        return legacyExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPT"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     Presentation presentation;
     QString error;

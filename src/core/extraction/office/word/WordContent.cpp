@@ -1,6 +1,7 @@
 #include "WordContent.h"
 
 #include "extraction/office/ProcessChart.h"
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "settings/Logger.h"
 #include "workflow/BatchContext.h"
@@ -24,19 +25,6 @@ void progress(BatchContext& ctx, const QString& message)
 {
     if (ctx.host && !ctx.OleProcessing)
         ctx.host->DoProgress(message, -1, -1);
-}
-
-// Shown once per shape collection; an automation client is never blocked by a dialog, so
-// there it goes to the log file.
-void embeddedObjectWarning(BatchContext& ctx, bool& shown)
-{
-    if (shown)
-        return;
-    shown = true;
-    if (ctx.OleProcessing)
-        Logger::Warning(kEmbeddedObjectWarning);
-    else if (ctx.host)
-        ctx.host->Notice(MessageKind::Warning, kEmbeddedObjectWarning);
 }
 
 void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShape& shape, QString& res, int& usefullChars,
@@ -68,7 +56,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::EmbeddedOLEObject:
     case MsoShapeType::LinkedOLEObject:
     case MsoShapeType::OLEControlObject:
-        embeddedObjectWarning(ctx, warned);
+        WarnOnce(ctx, warned, kEmbeddedObjectWarning);
         break;
     default:
         break;  // pictures, charts, lines; groups left whole when grouped objects are off
@@ -77,7 +65,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
 
 // The header or footer kinds of a section in walk order: first page, primary, even pages.
 bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], bool differentFirstPage, QString& res,
-                        int& usefullChars, BatchContext& ctx)
+                        int& usefullChars, BatchContext& ctx, bool& warned)
 {
     const HeaderFooterKind order[] = {HeaderFooterKind::FirstPage, HeaderFooterKind::Primary, HeaderFooterKind::EvenPages};
     for (HeaderFooterKind kind : order) {
@@ -89,8 +77,12 @@ bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], boo
         if (ref.linkToPrevious || !ref.exists)
             continue;
         const WordStory* story = nullptr;
-        if (!doc.headerFooter(ref.part, &story))
-            return false;  // a damaged part: the rest of this section is skipped
+        QString why;
+        if (!doc.headerFooter(ref.part, &story, &why)) {
+            // A damaged or oversized part: the rest of this section is skipped, and said so.
+            WarnOnce(ctx, warned, QStringLiteral("A header or footer is not counted: %1").arg(why));
+            return false;
+        }
         if (!ProcessShapes(doc, ref.part, story->shapes.floating, res, usefullChars, ctx))
             return false;
         AppendPiece(res, usefullChars, story->text);
@@ -165,13 +157,15 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
     progress(ctx, QStringLiteral("Parsing headers/footers..."));
     const bool headers = o.checked("BoxWordIncludeHeaders");
     const bool footers = o.checked("BoxWordIncludeFooters");
+    bool headerWarned = false;
     for (const WordSection& section : doc.sections()) {
         if (ctx.cancelRequested())
             return true;
-        if (headers && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx))
+        if (headers
+            && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx, headerWarned))
             continue;
         if (footers)
-            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx);
+            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx, headerWarned);
     }
 
     bool stopped = false;

@@ -84,6 +84,7 @@ public:
 private:
     bool readMain(QString* error);
     void readSections();
+    void showInheritedOnFirstUse();
 
     OoxmlPackage m_pkg;
     QString m_mainPart;

@@ -1,6 +1,8 @@
 #include "WordExtractor.h"
 
 #include "WordContent.h"
+#include "extraction/office/CompoundFile.h"
+#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
 #include "workflow/BatchContext.h"
 
@@ -14,6 +16,9 @@ bool WordExtractor::handles(const QString& upperExt)
 
 void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // An encrypted package or a binary document under a package name: LibreOffice reads it.
+    if (IsCompoundFile(path))
+        return legacyExtractorFor(OfficeFamily::Word, QStringLiteral(".DOC"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     WordDocument doc;
     QString why;
