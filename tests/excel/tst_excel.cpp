@@ -135,6 +135,7 @@ struct Book {
     QVector<Rel> wbRels;
     QString sheets;
     int n = 0;
+    bool brokenStyles = false;
 
     void addWorksheet(const QString& name, const QByteArray& xml, const QVector<Rel>& sheetRels = {},
                       const QString& state = QString())
@@ -184,7 +185,7 @@ struct Book {
                          QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                                         "<sheets>%2</sheets></workbook>").arg(QLatin1String(kMain), sheets).toUtf8())
             << qMakePair(QStringLiteral("xl/sharedStrings.xml"), sharedStrings())
-            << qMakePair(QStringLiteral("xl/styles.xml"), styles());
+            << qMakePair(QStringLiteral("xl/styles.xml"), brokenStyles ? QByteArray("<styleSheet><cellXfs>") : styles());
         return zipParts(all);
     }
 };
@@ -574,13 +575,32 @@ void TestExcel::failures()
         QVERIFY(ctx2.ExtractionFailed);
     }
     {
-        // Cells beyond the sheet's limits are damage, not a reason to fill memory.
+        // Cells beyond the sheet's limits are damage of their own: left out (no memory filled
+        // for them) and named; the rest of the sheet counts.
         Book b;
         b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
-                                                                       "<row r=\"99999999999\"><c r=\"A99999999999\"><v>2</v></c></row></sheetData>")));
+                                                                       "<row r=\"99999999999\"><c r=\"A99999999999\"><v>2</v></c></row>"
+                                                                       "<row r=\"2\"><c r=\"XFE2\"><v>3</v></c><c r=\"B2\"><v>4</v></c></row>"
+                                                                       "</sheetData>")));
         BatchContext ctx;
         run(b.zip(), res, ctx);
-        QVERIFY(ctx.ExtractionFailed);
+        QVERIFY(!ctx.ExtractionFailed);
+        QCOMPARE(res, sep() + QStringLiteral("1\t\r\n\t4\r\n"));
+        QCOMPARE(host.notices, QStringList{QStringLiteral("Sheet \"One\": 2 cells with row or column numbers beyond the sheet's limits are not counted.")});
+    }
+    {
+        // Damaged cell styles cost the number formats only: numbers show as General, and said so.
+        Book b;
+        b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>0.5</v></c>"
+                                                                       "<c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData>")));
+        BatchContext ctx;
+        Book broken = b;
+        broken.brokenStyles = true;
+        run(broken.zip(), res, ctx);
+        QVERIFY(!ctx.ExtractionFailed);
+        QCOMPARE(res, sep() + QStringLiteral("0.5\ta\r\n"));
+        QCOMPARE(host.notices.size(), 1);
+        QVERIFY2(host.notices.first().startsWith(QStringLiteral("The cell styles are damaged")), qPrintable(host.notices.first()));
     }
     {
         // A part that states a size beyond the limit, or inflates past what it states, is refused

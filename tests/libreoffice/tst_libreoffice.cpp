@@ -29,11 +29,13 @@ namespace {
 struct RecordingHost : IHost {
     QStringList errors;
     QStringList details;
+    QStringList notices;
     void ReportError(const QString& pendingText, const QString& why) override
     {
         errors << pendingText;
         details << why;
     }
+    void Notice(MessageKind, const QString& text) override { notices << text; }
 };
 
 const QString kLegacy = QStringLiteral(TW_SHARED_FIXTURES_DIR "/legacy");
@@ -143,6 +145,12 @@ private slots:
         for (const char* name : {"protected.docx", "protected.xlsx", "protected.pptx"}) {
             QFile f(m_folder + QLatin1Char('/') + QLatin1String(name));
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(encrypted) == encrypted.size());
+        }
+        // Over 32 KB that LibreOffice imports as an empty document: RTF groups it is told to skip.
+        {
+            QFile f(m_folder + QStringLiteral("/no text.rtf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1\\ansi" + QByteArray("{\\*\\unknowngroup skipped by every reader}").repeated(1000) + "}");
         }
         for (const QString& f : QDir(m_folder).entryList(QDir::Files))
             m_fingerprints[f] = fingerprint(m_folder + QLatin1Char('/') + f);
@@ -275,14 +283,16 @@ private slots:
         QTest::addColumn<int>("family");
         QTest::addColumn<QString>("text");     // counted text, or empty
         QTest::addColumn<QString>("details");  // the failure's details, or empty
-        QTest::newRow("binary .docx") << "binary.docx" << int(OfficeFamily::Word) << "alpha beta" << QString();
-        QTest::newRow("binary .xlsx") << "binary.xlsx" << int(OfficeFamily::Excel) << "gamma" << QString();
+        QTest::newRow("binary .docx") << QStringLiteral("binary.docx") << int(OfficeFamily::Word) << QStringLiteral("alpha beta") << QString();
+        QTest::newRow("binary .xlsx") << QStringLiteral("binary.xlsx") << int(OfficeFamily::Excel) << QStringLiteral("gamma") << QString();
         const QString locked = QStringLiteral("The document is password-protected.");
-        QTest::newRow("encrypted .docx") << "protected.docx" << int(OfficeFamily::Word) << QString() << locked;
-        QTest::newRow("encrypted .xlsx") << "protected.xlsx" << int(OfficeFamily::Excel) << QString() << locked;
-        QTest::newRow("encrypted .pptx") << "protected.pptx" << int(OfficeFamily::PowerPoint) << QString() << locked;
-        QTest::newRow("encrypted .odt") << "protected.odt" << int(OfficeFamily::OpenOffice) << QString() << locked;
-        QTest::newRow("password .xls") << "protected.xls" << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("encrypted .docx") << QStringLiteral("protected.docx") << int(OfficeFamily::Word) << QString() << locked;
+        QTest::newRow("encrypted .xlsx") << QStringLiteral("protected.xlsx") << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("encrypted .pptx") << QStringLiteral("protected.pptx") << int(OfficeFamily::PowerPoint) << QString() << locked;
+        QTest::newRow("encrypted .odt") << QStringLiteral("protected.odt") << int(OfficeFamily::OpenOffice) << QString() << locked;
+        QTest::newRow("password .xls") << QStringLiteral("protected.xls") << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("imported as empty") << QStringLiteral("no text.rtf") << int(OfficeFamily::Word) << QString()
+                                           << QStringLiteral("LibreOffice found no text in this file of");
     }
 
     void packagesOfOtherKinds()
@@ -305,9 +315,11 @@ private slots:
             QVERIFY2(res.contains(text), qPrintable(res));
             return;
         }
-        QCOMPARE(host.details.size(), 1);
-        QVERIFY2(host.details.first().startsWith(details), qPrintable(host.details.first()));
-        QVERIFY2(!host.details.first().contains(QLatin1Char('\n')), qPrintable(host.details.first()));
+        // A failure, or for a document without text a warning.
+        const QStringList said = host.details.isEmpty() ? host.notices : host.details;
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(details), qPrintable(said.first()));
+        QVERIFY2(!said.first().contains(QLatin1Char('\n')), qPrintable(said.first()));
     }
 
     // The end of the batch ends LibreOffice and leaves no files behind; the user's files are
@@ -388,6 +400,35 @@ private slots:
 
     // Without LibreOffice: the application's start failure, naming LibreOffice; every file of
     // the batch fails at once, without new attempts.
+    // A LibreOffice that has converted its share of files, or grown past the memory mark, is
+    // ended between two files; the next file starts a fresh one and converts as before.
+    void wornServerIsReplaced_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("starts");  // for three files
+        QTest::newRow("after two files") << 2 << (qint64(1) << 40) << 2;
+        QTest::newRow("past the memory mark") << 1000 << qint64(1) << 3;
+        QTest::newRow("neither") << 1000 << (qint64(1) << 40) << 1;
+    }
+
+    void wornServerIsReplaced()
+    {
+        QFETCH(int, files);
+        QFETCH(qint64, bytes);
+        QFETCH(int, starts);
+        LibreOfficeServer server;
+        server.setRestartLimits(files, bytes);
+        for (int i = 0; i < 3; ++i) {
+            const QString target = m_tmp.filePath(QStringLiteral("worn%1.doc").arg(i));
+            const ConversionResult r = server.convert(m_tmp.filePath(QStringLiteral("text.odt")), target, QStringLiteral("MS Word 97"));
+            QVERIFY2(r.ok(), qPrintable(r.details));
+            QVERIFY(QFileInfo(target).size() > 0);
+        }
+        QCOMPARE(server.startCount(), starts);
+        server.close();
+    }
+
     void withoutLibreOffice()
     {
         LibreOfficeServer::Settings settings;

@@ -274,6 +274,15 @@ void TestWordContent::groups_data()
                                  .arg(txbx({QStringLiteral("rect")}), txbx({QStringLiteral("box")}));
     QTest::newRow("VML group") << praw(vmlGroup) << true << QStringList{QStringLiteral("rect\r"), QStringLiteral("box\r"), QStringLiteral("art")};
     QTest::newRow("VML group, grouped off") << praw(vmlGroup) << false << QStringList();
+    // A text box drawn inside a text box shows, and counts after the boxes of the body.
+    const auto boxHolding = [](const QString& blocks) {
+        return drawing(graphic(QStringLiteral("wordprocessingShape"),
+                               QStringLiteral("<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr/><wps:txbx><w:txbxContent>%1"
+                                              "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>").arg(blocks)));
+    };
+    QTest::newRow("text box in a text box")
+        << praw(boxHolding(praw(run(QStringLiteral("outer")) + boxHolding(para(QStringLiteral("inner"))))) + textBoxDrawing({QStringLiteral("next")}))
+        << true << QStringList{QStringLiteral("outer\r"), QStringLiteral("next\r"), QStringLiteral("inner\r")};
     QTest::newRow("deep nesting")
         << praw(groupDrawing(QString(QStringLiteral("<wpg:grpSp>")).repeated(2000) + wsp({QStringLiteral("deep")}) + QString(QStringLiteral("</wpg:grpSp>")).repeated(2000)))
         << true << QStringList{QStringLiteral("deep\r")};

@@ -77,6 +77,11 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
     const bool grouped = o.checked("BoxExcelIncludeGrouped");
     const bool includeHidden = o.checked("BoxExcelIncludeHiddenCells");
     bool warnedTooDeep = false;
+    bool warnedStyles = false;
+    if (!book.stylesDamage().isEmpty())
+        WarnOnce(ctx, warnedStyles,
+                 QStringLiteral("The cell styles are damaged (%1): numbers are counted as shown in the General format.")
+                     .arg(book.stylesDamage()));
     for (const ExcelSheet& sheet : book.sheets()) {
         if (ctx.cancelRequested())
             return true;
@@ -87,8 +92,15 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             // The cells of a hidden sheet are hidden cells: read only when those are asked for.
             if (!sheet.hidden || includeHidden) {
                 QString cells;
-                if (!book.cellText(sheet, includeHidden, cells, error))
+                int skipped = 0;
+                if (!book.cellText(sheet, includeHidden, cells, error, &skipped))
                     return false;
+                if (skipped > 0) {
+                    bool once = false;  // said for each sheet that has them
+                    WarnOnce(ctx, once,
+                             QStringLiteral("Sheet \"%1\": %2 cells with row or column numbers beyond the sheet's limits are not counted.")
+                                 .arg(sheet.name).arg(skipped));
+                }
                 if (!cells.isEmpty())
                     AppendPiece(res, usefullChars, cells);
             }

@@ -27,8 +27,10 @@ void progress(BatchContext& ctx, const QString& message)
         ctx.host->DoProgress(message, -1, -1);
 }
 
+// Drawings anchored in a text frame's own text (a text box in a text box): Word keeps them out
+// of the document's shape collection, but they show, so they are walked after the others.
 void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShape& shape, QString& res, int& usefullChars,
-               BatchContext& ctx, bool& warned)
+               BatchContext& ctx, bool& warned, StoryShapes& nested)
 {
     const Options& o = ctx.options;
     switch (shape.type) {
@@ -36,7 +38,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::Callout:   // callouts and freeforms are autoshapes too
     case MsoShapeType::Freeform:
         if (o.checked("BoxWordIncludeAutoShapes") && shape.wordTextBox)
-            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape, &nested));
         break;
     case MsoShapeType::TextEffect:
         if (o.checked("BoxWordIncludeWordArt"))
@@ -44,7 +46,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
         break;
     case MsoShapeType::TextBox:
         if (o.checked("BoxWordIncludeTextBoxes") && shape.wordTextBox)
-            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape, &nested));
         break;
     case MsoShapeType::Diagram:
         if (o.checked("BoxWordIncludeDiagrams")) {
@@ -114,17 +116,24 @@ bool takeNotes(WordDocument& doc, NoteKind kind, const char* option, const QStri
 bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<ClassifiedShape>& shapes, QString& res,
                    int& usefullChars, BatchContext& ctx)
 {
-    QVector<ClassifiedShape> collection = shapes;
-    if (ctx.options.checked("BoxWordIncludeGrouped")) {
-        bool stopped = false;
-        collection = UngroupShapes(shapes, [&ctx] { return ctx.cancelRequested(); }, &stopped);
-        if (stopped)
-            return false;
-    }
     progress(ctx, QStringLiteral("Parsing shapes..."));
     bool warned = false;
-    for (const ClassifiedShape& shape : collection)
-        takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned);
+    // Rounds instead of recursion: each round walks the drawings found in the text frames of
+    // the round before, so boxes nested in boxes cost no stack.
+    QVector<ClassifiedShape> round = shapes;
+    while (!round.isEmpty()) {
+        QVector<ClassifiedShape> collection = round;
+        if (ctx.options.checked("BoxWordIncludeGrouped")) {
+            bool stopped = false;
+            collection = UngroupShapes(round, [&ctx] { return ctx.cancelRequested(); }, &stopped);
+            if (stopped)
+                return false;
+        }
+        StoryShapes nested;
+        for (const ClassifiedShape& shape : collection)
+            takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned, nested);
+        round = nested.floating + nested.inlines;
+    }
     return true;
 }
 

@@ -246,13 +246,13 @@ bool WordDocument::notes(NoteKind kind, QStringList& texts, QString* error) cons
     return true;
 }
 
-QString WordDocument::textFrameText(const ClassifiedShape& shape) const
+QString WordDocument::textFrameText(const ClassifiedShape& shape, StoryShapes* nested) const
 {
     if (!shape.wordTextBox)
         return QString();
     StoryOptions o;
     o.styles = &m_styles;
-    return StoryText(shape.wordTextBox, o);
+    return StoryText(shape.wordTextBox, o, nested);
 }
 
 QString WordDocument::textEffectText(const ClassifiedShape& shape) const
