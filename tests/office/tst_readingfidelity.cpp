@@ -74,6 +74,7 @@ QByteArray odt(const QByteArray& body)
 struct Counted {
     TWordStats stats;
     QStringList words;
+    int tallied = 0;  // the frequency list's counts added up
     bool failed = false;
     QString reason;
 };
@@ -92,8 +93,10 @@ Counted readAndCount(const QString& path)
     cc.globalStatistics = &global;
     TextCounter counter(cc);
     counter.CalculateTXTStats(text, c.stats, CountOptions());
-    for (const TStatRecord& r : global.StatWords())
+    for (const TStatRecord& r : global.StatWords()) {
         c.words << r.Value.trimmed();  // a story's last word takes its paragraph mark
+        c.tallied += r.Count;
+    }
     return c;
 }
 
@@ -169,6 +172,7 @@ void TestReadingFidelity::words()
     QVERIFY2(!c.failed, qPrintable(c.reason));
     QCOMPARE(c.words, words);
     QCOMPARE(c.stats.Words, count);
+    QCOMPARE(c.tallied, count);  // the frequency list agrees with the count
 }
 
 QTEST_GUILESS_MAIN(TestReadingFidelity)
