@@ -5,7 +5,7 @@
 #include "extraction/office/CloseServers.h"
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
 #include "extraction/office/libreoffice/ProcessMemory.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -24,7 +24,7 @@ for f in real100.docx dense250.docx text250.docx text1000.docx headers3x250.docx
   /usr/bin/time -f '%e %M' -o "$work/t" "$CLI" count --quiet --format json "$work/$f" > "$work/out" 2> "$work/err" || true
   read -r s k < <(tail -n 1 "$work/t")
   words=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["files"][0]["Words & numbers"])' "$work/out" 2> /dev/null || echo "?")
-  msg=$(grep -v '^\s*$' "$work/err" | head -n 1 | sed 's/^.*: \([A-Z]\)/\1/' | cut -c1-90)
+  msg=$( (grep -v '^\s*$' "$work/err" || true) | head -n 1 | sed 's/^.*: \([A-Z]\)/\1/' | cut -c1-90)
   printf '%-20s %8.1f %8.2f %9.1f  %s %s\n' "$f" "$(awk -v b="$(stat -c %s "$work/$f")" 'BEGIN { print b / 1048576 }')" "$s" \
     "$(awk -v k="$k" 'BEGIN { print k / 1024 }')" "$words" "$msg"
 done

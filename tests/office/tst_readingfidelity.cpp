@@ -6,7 +6,7 @@
 #include "extraction/FileText.h"
 #include "odf/OdfFixture.h"
 #include "word/DocxBuilder.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "DrawingShapes.h"
 #include "settings/Logger.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

@@ -1,10 +1,10 @@
 #include "ExcelExtractor.h"
 
 #include "ExcelContent.h"
+#include "batch/BatchContext.h"
+#include "extraction/OfficeExtractors.h"
 #include "extraction/office/CompoundFile.h"
-#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
-#include "workflow/BatchContext.h"
 
 namespace tw {
 
@@ -12,7 +12,7 @@ void ExcelExtractor::Extract(const QString& path, QString& res, int& usefullChar
 {
     // An encrypted package or a binary workbook under a package name: LibreOffice reads it.
     if (IsCompoundFile(path))
-        return legacyExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLS"))->Extract(path, res, usefullChars, ctx);
+        return officeExtractorFor(OfficeFamily::Excel, QStringLiteral(".XLS"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     ExcelWorkbook book;
     QString error;

@@ -4,8 +4,8 @@
 #include "LibreOfficeServer.h"
 #include "settings/Logger.h"
 #include "extraction/office/CloseServers.h"
+#include "batch/BatchContext.h"
 #include "extraction/office/CompoundFile.h"
-#include "workflow/BatchContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ConvertingExtractor.h"
 
 #include "ConvertedDocument.h"
+#include "batch/BatchContext.h"
 #include "extraction/office/OfficeNotice.h"
-#include "workflow/BatchContext.h"
 
 #include <QFileInfo>
 

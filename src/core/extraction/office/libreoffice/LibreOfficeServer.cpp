@@ -1,7 +1,7 @@
 #include "LibreOfficeServer.h"
 
 #include "ProcessMemory.h"
-#include "reports/SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "PowerPointExtractor.h"
 
 #include "PPTContent.h"
+#include "batch/BatchContext.h"
+#include "extraction/OfficeExtractors.h"
 #include "extraction/office/CompoundFile.h"
-#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
-#include "workflow/BatchContext.h"
 
 namespace tw {
 
@@ -12,7 +12,7 @@ void PowerPointExtractor::Extract(const QString& path, QString& res, int& useful
 {
     // An encrypted package or a binary presentation under a package name: LibreOffice reads it.
     if (IsCompoundFile(path))
-        return legacyExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPT"))->Extract(path, res, usefullChars, ctx);
+        return officeExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPT"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     Presentation presentation;
     QString error;

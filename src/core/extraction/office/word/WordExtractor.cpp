@@ -1,24 +1,18 @@
 #include "WordExtractor.h"
 
 #include "WordContent.h"
+#include "batch/BatchContext.h"
+#include "extraction/OfficeExtractors.h"
 #include "extraction/office/CompoundFile.h"
-#include "extraction/office/LegacyExtractors.h"
 #include "extraction/office/OfficePieces.h"
-#include "workflow/BatchContext.h"
 
 namespace tw::word {
-
-bool WordExtractor::handles(const QString& upperExt)
-{
-    return upperExt == QLatin1String(".DOCX") || upperExt == QLatin1String(".DOCM")
-        || upperExt == QLatin1String(".DOTX") || upperExt == QLatin1String(".DOTM");
-}
 
 void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
     // An encrypted package or a binary document under a package name: LibreOffice reads it.
     if (IsCompoundFile(path))
-        return legacyExtractorFor(OfficeFamily::Word, QStringLiteral(".DOC"))->Extract(path, res, usefullChars, ctx);
+        return officeExtractorFor(OfficeFamily::Word, QStringLiteral(".DOC"))->Extract(path, res, usefullChars, ctx);
     const qsizetype start = res.size();
     WordDocument doc;
     QString why;
