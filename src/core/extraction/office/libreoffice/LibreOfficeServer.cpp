@@ -1,5 +1,6 @@
 #include "LibreOfficeServer.h"
 
+#include "ProcessMemory.h"
 #include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
@@ -101,6 +102,23 @@ void LibreOfficeServer::setConversionTimeout(int ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_settings.conversionTimeoutMs = ms;
+}
+
+void LibreOfficeServer::setRestartLimits(int files, qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings.restartAfterFiles = files;
+    m_settings.restartAboveBytes = bytes;
+}
+
+void LibreOfficeServer::recycleIfWorn()
+{
+    if (!m_bridge.isStarted())
+        return;
+    // Ended now, between two files; the next file starts a fresh one.
+    if (++m_conversionsSinceStart >= m_settings.restartAfterFiles
+        || ResidentBytesOfTree(m_officePid) > m_settings.restartAboveBytes)
+        stop(true);
 }
 
 bool LibreOfficeServer::isRunning() const
@@ -249,6 +267,7 @@ void LibreOfficeServer::stop(bool graceful)
         m_bridge.kill();
     }
     m_officePid = 0;
+    m_conversionsSinceStart = 0;
     if (m_profileIsPrivateCopy && !m_profile.isEmpty())
         QDir(m_profile).removeRecursively();
     m_profile.clear();
@@ -261,6 +280,10 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
                                             const QVariantMap& exportProperties)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    struct Recycle {
+        LibreOfficeServer* server;
+        ~Recycle() { server->recycleIfWorn(); }
+    } recycle{this};
     using S = ConversionResult::Status;
     if (m_startFailed)
         return {S::StartFailed, m_startError};

@@ -23,6 +23,10 @@ public:
         QString soffice;              // the LibreOffice program; empty: FindSoffice() (TALLYWISE_SOFFICE first)
         int startTimeoutMs = 90000;
         int conversionTimeoutMs = 120000;
+        // LibreOffice grows over a long batch (documents it never gives back): it is restarted
+        // between two files after this many conversions, or once it holds more than this.
+        int restartAfterFiles = 250;
+        qint64 restartAboveBytes = qint64(1) << 30;
     };
 
     LibreOfficeServer();
@@ -34,6 +38,7 @@ public:
     void close() override;
 
     void setConversionTimeout(int ms);
+    void setRestartLimits(int files, qint64 bytes);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -49,6 +54,7 @@ private:
     bool start(QString* error);
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
+    void recycleIfWorn();
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -62,6 +68,7 @@ private:
     bool m_startFailed = false;
     QString m_startError;
     int m_starts = 0;
+    int m_conversionsSinceStart = 0;
     qint64 m_lastStartMs = 0;
 };
 
