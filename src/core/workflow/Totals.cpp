@@ -27,6 +27,13 @@ QVector<std::pair<QString, QString>> TotalsDisplay::labelled() const
     };
 }
 
+double RowAmount(const TListRecord& row, const PricingOptions& pricing)
+{
+    TWordStats s = GetStatsFromRecord(row.Values);
+    s.MSWords = ColumnInt(row.Values, ColMSWords);
+    return s.Rate * RatedQuantity(s, pricing);
+}
+
 TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatistics& global,
                                  const PricingOptions& pricing)
 {
@@ -41,13 +48,12 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
         if (!row.Checked)
             continue;
         const TLisItemRecord& v = row.Values;
-        TWordStats s = GetStatsFromRecord(v);
-        s.MSWords = ColumnInt(v, ColMSWords);
+        const TWordStats s = GetStatsFromRecord(v);
         if (v[ColUniqueWords] != kNotAvailable)
             wordsWithRep += s.Words;
         if (v[ColUniqueSentences] != kNotAvailable)
             sentencesWithRep += s.Sentences;
-        amount += s.Rate * RatedQuantity(s, pricing);
+        amount += RowAmount(row, pricing);
         chars += s.Characters;
         charsSpaces += qint64(s.Characters) + s.Spaces;
         red += s.SpacesRed;

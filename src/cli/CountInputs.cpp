@@ -1,0 +1,101 @@
+#include "CountInputs.h"
+
+#include "extraction/TextFile.h"
+#include "workflow/PathList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace tw::cli {
+
+QString StandardInputName() { return QStringLiteral("-"); }
+
+bool CountInputs::readStandardInput(QIODevice& in, QString* path, QString* error)
+{
+    m_stdinDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallywise-stdin-XXXXXX"));
+    if (!m_stdinDir->isValid()) {
+        *error = QStringLiteral("cannot create a temporary folder in %1").arg(QDir::tempPath());
+        return false;
+    }
+    // A .txt name: the text is read as plain text whatever it holds.
+    *path = m_stdinDir->filePath(QStringLiteral("standard input.txt"));
+    QFile copy(*path);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(*path, copy.errorString());
+        return false;
+    }
+    qint64 total = 0;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty() || in.waitForReadyRead(-1)) {
+        total += chunk.size();
+        if (total > kMaxTextFileBytes) {
+            *error = QStringLiteral("standard input: ") + fileTooLargeText();
+            return false;
+        }
+        if (copy.write(chunk) != chunk.size()) {
+            *error = QStringLiteral("cannot write %1: %2").arg(*path, copy.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput, QString* error)
+{
+    m_entries.clear();
+    QSet<QString> seen;
+    auto add = [&](const QString& path, const QString& shown, const QString& problem) {
+        if (problem.isEmpty() && seen.contains(path))
+            return;
+        seen.insert(path);
+        m_entries.push_back({path, shown, problem});
+    };
+    for (const QString& arg : args) {
+        if (arg == StandardInputName()) {
+            QString copy;
+            if (!m_stdinDir && !readStandardInput(standardInput, &copy, error))
+                return false;
+            add(m_stdinDir->filePath(QStringLiteral("standard input.txt")), StandardInputName(), QString());
+            continue;
+        }
+        const PreparedPaths prepared = PreparePathList({arg}, {}, DuplicateTest::Exact, withSubfolders);
+        for (const QString& folder : prepared.unsearchable)
+            add(folder, folder, QStringLiteral("cannot search this folder"));
+        for (const QString& file : prepared.files) {
+            const QFileInfo fi(file);
+            QString problem;
+            if (!fi.exists())
+                problem = QStringLiteral("no such file");
+            else if (!fi.isFile())
+                problem = QStringLiteral("not a regular file");
+            else if (!fi.isReadable())
+                problem = QStringLiteral("permission denied");
+            add(fi.absoluteFilePath(), fi.absoluteFilePath(), problem);
+        }
+        if (!prepared.missing.isEmpty())
+            add(arg, arg, QStringLiteral("no such file"));
+    }
+    return true;
+}
+
+QStringList CountInputs::files() const
+{
+    QStringList files;
+    for (const InputEntry& e : m_entries)
+        if (e.problem.isEmpty())
+            files << e.path;
+    return files;
+}
+
+QVector<int> CountInputs::entryOfFile() const
+{
+    QVector<int> entries;
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).problem.isEmpty())
+            entries << i;
+    return entries;
+}
+
+} // namespace tw::cli
