@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,9 @@ public:
     void close() override;
 
     void setConversionTimeout(int ms);
+    // The batch's cancel flag: once set, a start or conversion under way ends at once (the
+    // office's whole process group is killed) and close() does not wait for a graceful quit.
+    void setCancelFlag(const std::atomic_bool* cancel);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -49,6 +53,7 @@ private:
     bool start(QString* error);
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -62,6 +67,7 @@ private:
     bool m_startFailed = false;
     QString m_startError;
     int m_starts = 0;
+    const std::atomic_bool* m_cancel = nullptr;
     qint64 m_lastStartMs = 0;
 };
 
