@@ -252,7 +252,7 @@ QString FormatHelp(const QString& usage, const QString& description, const QVect
     width = qBound(40, width, 120);
     // The flag's help starts in this column when its synopsis fits before it.
     const int helpColumn = qMin(30, width / 3);
-    QString out = usage + QLatin1Char('\n');
+    QString out = WrapText(usage, width, 4).mid(4);  // continuation lines indented
     for (const QString& paragraph : description.split(QLatin1Char('\n')))
         out += paragraph.isEmpty() ? QStringLiteral("\n") : WrapText(paragraph, width, 0);
     for (const QString& group : groups) {

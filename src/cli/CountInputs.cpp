@@ -72,7 +72,8 @@ bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice
                 problem = QStringLiteral("not a regular file");
             else if (!fi.isReadable())
                 problem = QStringLiteral("permission denied");
-            add(fi.absoluteFilePath(), fi.absoluteFilePath(), problem);
+            const QString path = QDir::cleanPath(fi.absoluteFilePath());
+            add(path, path, problem);
         }
         if (!prepared.missing.isEmpty())
             add(arg, arg, QStringLiteral("no such file"));
