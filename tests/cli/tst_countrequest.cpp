@@ -224,6 +224,8 @@ void TestCountRequest::helpCommand_data()
     QTest::newRow("help templates") << QStringList{"help", "templates"} << 0 << "rename NAME NEWNAME";
     QTest::newRow("help of nothing known") << QStringList{"help", "frobnicate"} << 2 << "unknown command 'frobnicate'";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallywise-cli " TALLYWISE_VERSION;
+    QTest::newRow("templates tags: report tags") << QStringList{"templates", "tags"} << 0 << "  %totals_amount_all%\n";
+    QTest::newRow("templates tags: invoice tags") << QStringList{"templates", "tags"} << 0 << "  <%files_data%>\n";
 }
 
 void TestCountRequest::helpCommand()
