@@ -44,7 +44,7 @@ FileFormatDecision CliHost::AskFileFormat(const QString& fileName)
     if (unknownSkip) {
         if (fileProblem.isEmpty())
             fileProblem = QStringLiteral("unknown format, skipped");
-        if (!silenced())
+        if (!silenced() && !quiet)
             say(QStringLiteral("unknown format, skipped (use --unknown-as text|html|xml to read it)"));
         return {FileFormatAnswer::SkipFile, FileFormatChoice::NormalText};
     }

@@ -19,7 +19,7 @@ public:
     // --unknown-as: the answer for files of unknown format; None = skip each with a note.
     bool unknownSkip = true;
     FileFormatChoice unknownFormat = FileFormatChoice::NormalText;
-    bool quiet = false;            // notices of information are not shown
+    bool quiet = false;            // notes (information, skipped files) are not shown; errors are
     // Once set, messages are dropped: what a cancelled file says about its end is no news.
     const std::atomic_bool* cancelled = nullptr;
     int errorCount = 0;

@@ -54,9 +54,10 @@ int CountCommand::run(const QStringList& args)
     InterruptGuard interrupt(session);
     CountInputs inputs;
     QString error;
-    if (!inputs.expand(request.paths, session.ctx.options.checked("BoxAddFoldersWithSubfolders"), m_in, &error)) {
+    if (!inputs.expand(request.paths, session.ctx.options.checked("BoxAddFoldersWithSubfolders"), m_in,
+                       session.ctx.cancel, &error)) {
         m_err << "tallywise-cli count: " << error << "\n";
-        return 1;
+        return interrupt.interrupted() ? 130 : 1;
     }
     const CountRun run = RunCount(session, request, inputs, m_err);
     const bool cancelled = run.cancelled || interrupt.interrupted();

@@ -96,7 +96,8 @@ QVector<Flag> makeFlags()
              QStringLiteral("Encoding of the files written by --words, --sentences and --stats (default utf-16, "
                             "with a byte-order mark; utf-8 has none, except in HTML)."),
              kOutput),
-        flag({"q", "quiet"}, "", QStringLiteral("No progress and no notes on stderr; errors are still shown."),
+        flag({"q", "quiet"}, "", QStringLiteral("No progress and no notes (skipped files, files written) on stderr; errors and "
+                            "warnings are still shown."),
              kOutput),
         flag({"progress"}, "",
              QStringLiteral("Show a progress bar on stderr (default: when stderr is a terminal)."), kOutput),
@@ -252,7 +253,7 @@ QString FormatHelp(const QString& usage, const QString& description, const QVect
     width = qBound(40, width, 120);
     // The flag's help starts in this column when its synopsis fits before it.
     const int helpColumn = qMin(30, width / 3);
-    QString out = WrapText(usage, width, 4).mid(4);  // continuation lines indented
+    QString out = WrapText(usage, width, 4).mid(4) + QLatin1Char('\n');  // continuation lines indented
     for (const QString& paragraph : description.split(QLatin1Char('\n')))
         out += paragraph.isEmpty() ? QStringLiteral("\n") : WrapText(paragraph, width, 0);
     for (const QString& group : groups) {

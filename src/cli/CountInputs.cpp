@@ -8,11 +8,47 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
 namespace tw::cli {
 
 QString StandardInputName() { return QStringLiteral("-"); }
 
-bool CountInputs::readStandardInput(QIODevice& in, QString* path, QString* error)
+namespace {
+
+// The next piece of in; empty at its end. A terminal or a pipe that stays silent is waited for
+// in short steps, so that Ctrl+C is noticed.
+QByteArray readChunk(QIODevice& in, const std::atomic_bool* cancel, bool* cancelled)
+{
+    auto* file = qobject_cast<QFile*>(&in);
+    const int fd = file ? file->handle() : -1;
+    if (fd < 0)
+        return in.read(1 << 20);
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            *cancelled = true;
+            return QByteArray();
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            return QByteArray();
+        if (ready <= 0)
+            continue;
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        chunk.resize(n > 0 ? n : 0);
+        return chunk;
+    }
+}
+
+} // namespace
+
+bool CountInputs::readStandardInput(QIODevice& in, const std::atomic_bool* cancel, QString* path, QString* error)
 {
     m_stdinDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallywise-stdin-XXXXXX"));
     if (!m_stdinDir->isValid()) {
@@ -27,8 +63,9 @@ bool CountInputs::readStandardInput(QIODevice& in, QString* path, QString* error
         return false;
     }
     qint64 total = 0;
+    bool cancelled = false;
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty() || in.waitForReadyRead(-1)) {
+    while (!(chunk = readChunk(in, cancel, &cancelled)).isEmpty()) {
         total += chunk.size();
         if (total > kMaxTextFileBytes) {
             *error = QStringLiteral("standard input: ") + fileTooLargeText();
@@ -39,10 +76,13 @@ bool CountInputs::readStandardInput(QIODevice& in, QString* path, QString* error
             return false;
         }
     }
-    return true;
+    if (cancelled)
+        *error = QStringLiteral("cancelled while standard input was read");
+    return !cancelled;
 }
 
-bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput, QString* error)
+bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput,
+                         const std::atomic_bool* cancel, QString* error)
 {
     m_entries.clear();
     QSet<QString> seen;
@@ -55,7 +95,7 @@ bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice
     for (const QString& arg : args) {
         if (arg == StandardInputName()) {
             QString copy;
-            if (!m_stdinDir && !readStandardInput(standardInput, &copy, error))
+            if (!m_stdinDir && !readStandardInput(standardInput, cancel, &copy, error))
                 return false;
             add(m_stdinDir->filePath(QStringLiteral("standard input.txt")), StandardInputName(), QString());
             continue;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
+#include <atomic>
 #include <memory>
 
 namespace tw::cli {
@@ -23,8 +24,10 @@ QString StandardInputName();
 
 class CountInputs {
 public:
-    // False (error set) when standard input was asked for and could not be read or kept.
-    bool expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput, QString* error);
+    // False (error set) when standard input was asked for and could not be read or kept, or
+    // cancel was set while it was waited for.
+    bool expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput,
+                const std::atomic_bool* cancel, QString* error);
 
     const QVector<InputEntry>& entries() const { return m_entries; }
     // The files to count, in order, and the entry each one is.
@@ -32,7 +35,7 @@ public:
     QVector<int> entryOfFile() const;
 
 private:
-    bool readStandardInput(QIODevice& in, QString* path, QString* error);
+    bool readStandardInput(QIODevice& in, const std::atomic_bool* cancel, QString* path, QString* error);
 
     QVector<InputEntry> m_entries;
     std::unique_ptr<QTemporaryDir> m_stdinDir;  // lives as long as the run needs the copy

@@ -53,8 +53,11 @@ private slots:
     void tableAlignsWideNames();
     void standardInput();
     void msWordsWithoutStoredCountIsSaid();
+    void quietLeavesOutNotesNotErrors_data();
+    void quietLeavesOutNotesNotErrors();
     void secondInterruptEndsTheProcess();
     void interruptEndsLibreOfficeAtOnce();
+    void interruptWhileStandardInputIsAwaited();
 
 private:
     QString file(const QString& name, const QByteArray& content);
@@ -227,6 +230,36 @@ void TestCountOutput::msWordsWithoutStoredCountIsSaid()
              qPrintable(err));
 }
 
+void TestCountOutput::quietLeavesOutNotesNotErrors_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("notes");
+    QTest::newRow("default") << QStringList{} << true;
+    QTest::newRow("-q") << QStringList{"-q"} << false;
+    QTest::newRow("--quiet") << QStringList{"--quiet"} << false;
+}
+
+void TestCountOutput::quietLeavesOutNotesNotErrors()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, notes);
+    const QString odd = file(QStringLiteral("odd.zzq"), "Odd format.");
+    QString out, err;
+    QTextStream so(&out), se(&err);
+    const int rc = tw::cli::run(QStringList{"tallywise-cli", "count", "--format", "json"} + options
+                                    + QStringList{odd, m_dir.filePath(QStringLiteral("gone.txt")), m_hello},
+                                so, se);
+    so.flush();
+    se.flush();
+    QCOMPARE(rc, 1);  // the missing file
+    QCOMPARE(err.contains(QLatin1String("odd.zzq: unknown format, skipped")), notes);
+    QVERIFY2(err.contains(QLatin1String("gone.txt: no such file")), qPrintable(err));
+    // Either way the skipped file is in the output, with its reason.
+    const QJsonArray files = QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("files")).toArray();
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(files.at(0).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("unknown format, skipped"));
+}
+
 void TestCountOutput::secondInterruptEndsTheProcess()
 {
     // In a child of its own: the second Ctrl+C ends the process it arrives in.
@@ -285,6 +318,32 @@ void TestCountOutput::interruptEndsLibreOfficeAtOnce()
     QCOMPARE(files.at(2).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("not counted: cancelled"));
     // Nothing of LibreOffice's process group is left running.
     QTRY_VERIFY_WITH_TIMEOUT(!groupIsRunning(bridge), 5000);
+}
+
+void TestCountOutput::interruptWhileStandardInputIsAwaited()
+{
+    QProcess* p = cli({"count", m_hello, "-"});
+    QVERIFY(p->waitForStarted());
+    // Nothing is written to its standard input: it waits there (in poll) until Ctrl+C.
+    const QString syscall = QStringLiteral("/proc/%1/syscall").arg(p->processId());
+    QElapsedTimer t;
+    t.start();
+    bool waiting = false;
+    while (!waiting && t.elapsed() < 30000 && p->state() == QProcess::Running) {
+        QThread::msleep(20);
+        QFile f(syscall);
+        if (!f.open(QIODevice::ReadOnly))
+            QSKIP("this system does not show a process's system call");
+        const QByteArray number = f.readAll().split(' ').value(0);
+        waiting = number == "7" || number == "271";  // poll, ppoll (x86-64)
+    }
+    if (!waiting)
+        QSKIP("the waiting system call is not known on this platform");
+    QCOMPARE(::kill(pid_t(p->processId()), SIGINT), 0);
+    QVERIFY(p->waitForFinished(5000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 130);
+    QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains(QLatin1String("cancelled while standard input")));
 }
 
 QTEST_GUILESS_MAIN(TestCountOutput)

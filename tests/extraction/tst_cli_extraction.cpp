@@ -50,8 +50,8 @@ QString TestCliExtraction::write(const QString& name, const QByteArray& data)
 Run TestCliExtraction::count(const QStringList& args)
 {
     QProcess p;
-    p.start(m_cli, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"),
-                               QStringLiteral("--quiet")} + args);
+    // stderr is no terminal: no progress bar, but the notes that --quiet would leave out.
+    p.start(m_cli, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json")} + args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
