@@ -52,6 +52,7 @@ private slots:
     void tableAlignsWideNames_data();
     void tableAlignsWideNames();
     void standardInput();
+    void msWordsWithoutStoredCountIsSaid_data();
     void msWordsWithoutStoredCountIsSaid();
     void quietLeavesOutNotesNotErrors_data();
     void quietLeavesOutNotesNotErrors();
@@ -220,14 +221,33 @@ void TestCountOutput::standardInput()
     QCOMPARE(files.at(1).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("hello.txt"));
 }
 
+void TestCountOutput::msWordsWithoutStoredCountIsSaid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("note");  // empty: none
+    const QString docx = QStringLiteral(TW_TEST_DATA_DIR "/word/report.docx");  // stores no word count
+    QTest::newRow("a text file") << m_hello << QStringList{"--rating-type", "ms-words"}
+                                 << "hello.txt: not a word-processor document: --rating-type ms-words prices it 0";
+    QTest::newRow("a document without statistics")
+        << docx << QStringList{"--rating-type", "ms-words"}
+        << "report.docx: the document stores no word count (LibreOffice and other programs may not write one)";
+    QTest::newRow("another rating type") << docx << QStringList{"--rating-type", "words"} << QString();
+}
+
 void TestCountOutput::msWordsWithoutStoredCountIsSaid()
 {
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QString, note);
     QString out, err;
     QTextStream so(&out), se(&err);
-    QCOMPARE(tw::cli::run({"tallywise-cli", "count", "--quiet", "--rating-type", "ms-words", m_hello}, so, se), 0);
+    QCOMPARE(tw::cli::run(QStringList{"tallywise-cli", "count", "--quiet"} + options + QStringList{file}, so, se), 0);
     se.flush();
-    QVERIFY2(err.contains(QLatin1String("hello.txt: not a word-processor document: --rating-type ms-words prices it 0")),
-             qPrintable(err));
+    if (note.isEmpty())
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    else
+        QVERIFY2(err.contains(note), qPrintable(err));
 }
 
 void TestCountOutput::quietLeavesOutNotesNotErrors_data()
