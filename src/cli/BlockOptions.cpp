@@ -1,6 +1,6 @@
 #include "BlockOptions.h"
 
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw::cli {
 
@@ -62,7 +62,7 @@ void BlockOptions::apply(BatchContext& ctx) const
     ctx.customBlocks = m_settings;
     ctx.CustomAnalysisOn = m_enabled;
     if (m_enabled)
-        ctx.options.set(QStringLiteral("BoxAutoAnalyzeFiles.Checked"), true);
+        ctx.options.set(QLatin1String(opt::BoxAutoAnalyzeFiles.name), true);
 }
 
 } // namespace tw::cli

@@ -54,7 +54,7 @@ int CountCommand::run(const QStringList& args)
     InterruptGuard interrupt(session);
     CountInputs inputs;
     QString error;
-    if (!inputs.expand(request.paths, session.ctx.options.checked("BoxAddFoldersWithSubfolders"), m_in,
+    if (!inputs.expand(request.paths, session.ctx.options.checked(opt::BoxAddFoldersWithSubfolders), m_in,
                        session.ctx.cancel, &error)) {
         m_err << "tallywise-cli count: " << error << "\n";
         return interrupt.interrupted() ? 130 : 1;

@@ -1,6 +1,6 @@
 #include "CountInputs.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "workflow/PathList.h"
 
 #include <QDir>

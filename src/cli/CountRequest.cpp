@@ -35,40 +35,40 @@ struct Switch {
     bool value;
 };
 const Switch kSwitches[] = {
-    {"numerals-as-numbers", "BoxCountWordWithNumsAsNums.Checked", true},
-    {"ignore-number-sentences", "BoxIgnoreSentencesContainingNumbers.Checked", true},
-    {"han-as-words", "BoxCountHanAsWords.Checked", true},
-    {"case-sensitive", "BoxCaseSensitiveStats.Checked", true},
-    {"no-repetitions", "BoxAnalyzeTextStatistics.Checked", false},
-    {"no-repetitions", "BoxAnalyzeSentencesRepetitions.Checked", false},
+    {"numerals-as-numbers", opt::BoxCountWordWithNumsAsNums.name, true},
+    {"ignore-number-sentences", opt::BoxIgnoreSentencesContainingNumbers.name, true},
+    {"han-as-words", opt::BoxCountHanAsWords.name, true},
+    {"case-sensitive", opt::BoxCaseSensitiveStats.name, true},
+    {"no-repetitions", opt::BoxAnalyzeTextStatistics.name, false},
+    {"no-repetitions", opt::BoxAnalyzeSentencesRepetitions.name, false},
 };
 
 struct Text {
     const char* flag;
     const char* option;
 };
-const Text kTexts[] = {{"sentence-delimiters", "EditSentenceDelimiters.Text"},
-                       {"word-connectors", "EditWordConnectors.Text"}};
+const Text kTexts[] = {{"sentence-delimiters", opt::EditSentenceDelimiters.name},
+                       {"word-connectors", opt::EditWordConnectors.name}};
 
 struct Choice {
     const char* flag;
     const char* option;
     const QStringList& (*names)();
 };
-const Choice kChoices[] = {{"rating-type", "ComboRatingType.ItemIndex", RatingTypeNames},
-                           {"line-unit", "ComboLineLen.ItemIndex", LineUnitNames},
-                           {"page-unit", "ComboPageSize.ItemIndex", PageUnitNames}};
+const Choice kChoices[] = {{"rating-type", opt::ComboRatingType.name, RatingTypeNames},
+                           {"line-unit", opt::ComboLineLen.name, LineUnitNames},
+                           {"page-unit", opt::ComboPageSize.name, PageUnitNames}};
 
 struct Number {
     const char* flag;
     const char* option;
     double min, max;
 };
-const Number kNumbers[] = {{"line-length", "EditLineLen.Value", 1, 2147483647.0},
-                           {"page-size", "EditPageSize.Value", 1, 2147483647.0},
-                           {"rate", "EditRate.Value", 0, 1e15},
-                           {"tax", "EditTax.Value", 0, 100},
-                           {"discount", "EditDiscount.Value", 0, 100}};
+const Number kNumbers[] = {{"line-length", opt::EditLineLen.name, 1, 2147483647.0},
+                           {"page-size", opt::EditPageSize.name, 1, 2147483647.0},
+                           {"rate", opt::EditRate.name, 0, 1e15},
+                           {"tax", opt::EditTax.name, 0, 100},
+                           {"discount", opt::EditDiscount.name, 0, 100}};
 
 class Parser {
 public:
@@ -163,13 +163,13 @@ bool Parser::options()
     }
     if (isSet("recursive") && isSet("no-recursive"))
         return fail(QStringLiteral("--recursive and --no-recursive exclude each other"));
-    if ((isSet("recursive") || isSet("no-recursive")) && !set("BoxAddFoldersWithSubfolders.Checked", isSet("recursive")))
+    if ((isSet("recursive") || isSet("no-recursive")) && !set(opt::BoxAddFoldersWithSubfolders.name, isSet("recursive")))
         return false;
     if (isSet("currency")) {
         const QString c = value("currency").toUpper();
         if (c.size() > 3)
             return fail(QStringLiteral("--currency takes at most 3 characters, not '%1'").arg(c));
-        if (!set("EditCurrency.Text", c))
+        if (!set(opt::EditCurrency.name, c))
             return false;
     }
     for (const QString& assignment : m_p.values(QStringLiteral("option"))) {

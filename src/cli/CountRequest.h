@@ -6,7 +6,7 @@
 #include "FrequencyOutput.h"
 #include "ReportOutput.h"
 #include "settings/Options.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QCommandLineParser>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "CountRunner.h"
 
 #include "CliHost.h"
-#include "counting/ListItem.h"
+#include "workflow/ListItem.h"
 #include "counting/Pricing.h"
 #include "workflow/ParallelBatch.h"
 
@@ -15,11 +15,11 @@ namespace {
 // Rating by the word processor's own word count prices 0 where there is none: said, not hidden.
 QString msWordsWarning(const TListRecord& row, const Options& o)
 {
-    if (o.itemIndex("ComboRatingType") != RateMSWords || ColumnInt(row.Values, ColWords) == 0)
+    if (o.itemIndex(opt::ComboRatingType) != RateMSWords || row.count(ColWords) == 0)
         return QString();
-    if (row.Values[ColMSWords] == kNotAvailable)
+    if (!row.showsNumber(ColMSWords))
         return QStringLiteral("not a word-processor document: --rating-type ms-words prices it 0");
-    if (ColumnInt(row.Values, ColMSWords) == 0)
+    if (row.count(ColMSWords) == 0)
         return QStringLiteral("the document stores no word count (LibreOffice and other programs may not write one): "
                               "--rating-type ms-words prices it 0");
     return QString();
@@ -87,8 +87,10 @@ CountRun RunCount(AnalysisSession& session, const CountRequest& request, const C
         } else if (r.outcome == ProcessOutcome::Added) {
             result.row = int(session.ListRecords.size()) - 1;
             TListRecord& row = session.ListRecords.last();
-            if (entries.at(entry).shown == StandardInputName())
-                row.Values[ColFilePath] = row.Values[ColFileName] = StandardInputName();
+            if (entries.at(entry).shown == StandardInputName()) {
+                row.setText(ColFilePath, StandardInputName());
+                row.setText(ColFileName, StandardInputName());
+            }
             const QString warning = msWordsWarning(row, session.ctx.options);
             if (!warning.isEmpty())
                 host.say(warning);

@@ -82,10 +82,9 @@ private:
 
 QString columnJson(const TListRecord& row, int column)
 {
-    const QString& text = row.Values[column];
     if (column == ColFilePath || column == ColFileName)
-        return jsonString(text);
-    return jsonNumber(DisplayNumber(text));
+        return jsonString(row.Values[column]);
+    return row.showsNumber(column) ? jsonNumber(row.Numbers[column]) : QStringLiteral("null");
 }
 
 QString fileJson(const TListRecord& row, const PricingOptions& pricing)

@@ -19,9 +19,9 @@ bool FrequencyOutput::wanted(const QCommandLineParser& p) const { return p.isSet
 
 void FrequencyOutput::ForceOptions(Options& o)
 {
-    for (const char* box : {"BoxAutoAnalyzeFiles.Checked", "BoxAnalyzeTextStatistics.Checked",
-                            "BoxAnalyzeSentencesRepetitions.Checked"})
-        o.set(QLatin1String(box), true);
+    for (const BoolOption box : {opt::BoxAutoAnalyzeFiles, opt::BoxAnalyzeTextStatistics,
+                                 opt::BoxAnalyzeSentencesRepetitions})
+        o.set(QLatin1String(box.name), true);
 }
 
 bool FrequencyOutput::write(const QCommandLineParser& p, const AnalysisSession& session, TextEncoding encoding,
@@ -29,11 +29,11 @@ bool FrequencyOutput::write(const QCommandLineParser& p, const AnalysisSession& 
 {
     struct List {
         const QString& option;
-        const char* view;
+        IntOption view;
         const FrequencyTable& table;
     };
-    const List lists[] = {{kWords, "ListWords", session.GlobalStatistics.StatWords()},
-                          {kSentences, "ListSentences", session.GlobalStatistics.StatSentences()}};
+    const List lists[] = {{kWords, opt::ListWords, session.GlobalStatistics.StatWords()},
+                          {kSentences, opt::ListSentences, session.GlobalStatistics.StatSentences()}};
     bool ok = true;
     for (const List& l : lists) {
         if (!p.isSet(l.option))

@@ -31,8 +31,8 @@ bool CheckOutputFiles(const QVector<NamedOutput>& outputs, bool force, QTextStre
 
 } // namespace tw::cli
 
-#include "extraction/TextFile.h"
-#include "reports/FileCommit.h"
+#include "io/TextFile.h"
+#include "io/FileCommit.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "SettingsCheck.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"
 

@@ -1,12 +1,6 @@
 #include "Totals.h"
 
-#include "reports/StatisticsExport.h"
-
-#include "counting/ListItem.h"
-#include "extraction/TextFile.h"
-#include "settings/Paths.h"
-
-#include <QDir>
+#include "workflow/ListItem.h"
 
 namespace tw {
 
@@ -29,8 +23,8 @@ QVector<std::pair<QString, QString>> TotalsDisplay::labelled() const
 
 double RowAmount(const TListRecord& row, const PricingOptions& pricing)
 {
-    TWordStats s = GetStatsFromRecord(row.Values);
-    s.MSWords = ColumnInt(row.Values, ColMSWords);
+    TWordStats s = GetStatsFromRecord(row);
+    s.MSWords = row.count(ColMSWords);
     return s.Rate * RatedQuantity(s, pricing);
 }
 
@@ -47,11 +41,10 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     for (const TListRecord& row : rows) {
         if (!row.Checked)
             continue;
-        const TLisItemRecord& v = row.Values;
-        const TWordStats s = GetStatsFromRecord(v);
-        if (v[ColUniqueWords] != kNotAvailable)
+        const TWordStats s = GetStatsFromRecord(row);
+        if (row.showsNumber(ColUniqueWords))
             wordsWithRep += s.Words;
-        if (v[ColUniqueSentences] != kNotAvailable)
+        if (row.showsNumber(ColUniqueSentences))
             sentencesWithRep += s.Sentences;
         amount += RowAmount(row, pricing);
         chars += s.Characters;
@@ -92,21 +85,6 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     if (wordsWithRep >= 1 && distinctWords >= 1)
         d.WordsRepetitions = FormatPercent2(double(words - distinctWords) * 100 / double(wordsWithRep));
     return d;
-}
-
-QString GetTotalStatsToString(const TotalsDisplay& d, const PricingOptions& p, const QString& programFolder)
-{
-    StatisticsFields f;
-    f.panel = d;
-    f.rate = FormatEditValue(p.rate);
-    f.tax = FormatEditValue(p.tax);
-    f.discount = FormatEditValue(p.discount);
-    return GetTotalStatsToString(f, programFolder);
-}
-
-QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)
-{
-    return GetTotalStatsToString(totals, pricing, Paths::programFolder());
 }
 
 } // namespace tw
