@@ -31,7 +31,7 @@ int ChoiceIndex(const QStringList& names, const QString& name);
 
 void AddFlags(QCommandLineParser& parser, const QVector<Flag>& flags);
 
-// "--name VALUE" or "-j, --jobs N": a flag as its help lists it.
+// "--name <VALUE>" or "-j, --jobs <N>": a flag as its help lists it.
 QString FlagSynopsis(const Flag& flag);
 
 // Help text: the usage line and description, then each group with its flags, wrapped at word

@@ -21,9 +21,9 @@ QVector<Flag> actions()
 {
     const QString group = QStringLiteral("Actions");
     return {
-        {{QStringLiteral("write")}, QStringLiteral("FILE [count flags]"),
-         QStringLiteral("Write the options these flags of 'count' give (with --settings: on top of that file) to "
-                        "FILE; --force replaces an existing FILE."),
+        {{QStringLiteral("write")}, QStringLiteral("FILE"),
+         QStringLiteral("Write the options that the flags of 'count' after it give (with --settings: on top of "
+                        "that file) to FILE; --force replaces an existing FILE."),
          group},
         {{QStringLiteral("check")}, QStringLiteral("FILE"),
          QStringLiteral("Report, with line numbers, what 'count --settings FILE' passes over: sections it does not "

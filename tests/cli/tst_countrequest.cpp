@@ -218,9 +218,9 @@ void TestCountRequest::helpCommand_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("help") << QStringList{"help"} << 0 << "--version";
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "help [COMMAND]";
-    QTest::newRow("help count") << QStringList{"help", "count"} << 0 << "--unknown-as text|html|xml|skip";
+    QTest::newRow("help count") << QStringList{"help", "count"} << 0 << "--unknown-as <text|html|xml|skip>";
     QTest::newRow("count --help") << QStringList{"count", "--help"} << 0 << "-q, --quiet";
-    QTest::newRow("help settings") << QStringList{"help", "settings"} << 0 << "--write FILE [count flags]";
+    QTest::newRow("help settings") << QStringList{"help", "settings"} << 0 << "--write <FILE>";
     QTest::newRow("help templates") << QStringList{"help", "templates"} << 0 << "rename NAME NEWNAME";
     QTest::newRow("help of nothing known") << QStringList{"help", "frobnicate"} << 2 << "unknown command 'frobnicate'";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallywise-cli " TALLYWISE_VERSION;
