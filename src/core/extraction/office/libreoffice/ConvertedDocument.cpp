@@ -17,7 +17,9 @@ IConversionServer& conversionServerOf(BatchContext& ctx)
 {
     std::shared_ptr<IConversionServer> server = std::atomic_load(&ctx.conversionServer);
     if (!server) {
-        std::shared_ptr<IConversionServer> fresh = std::make_shared<LibreOfficeServer>();
+        auto office = std::make_shared<LibreOfficeServer>();
+        office->setCancelFlag(ctx.cancel);  // Ctrl+C or Cancel ends a conversion at once
+        std::shared_ptr<IConversionServer> fresh = office;
         // Files of one batch read on several threads still share one server.
         if (std::atomic_compare_exchange_strong(&ctx.conversionServer, &server, fresh)) {
             server = fresh;

@@ -121,6 +121,12 @@ void LibreOfficeServer::recycleIfWorn()
         stop(true);
 }
 
+void LibreOfficeServer::setCancelFlag(const std::atomic_bool* cancel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancel = cancel;
+}
+
 bool LibreOfficeServer::isRunning() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -222,7 +228,11 @@ bool LibreOfficeServer::start(QString* error)
 
     ++m_starts;
     QByteArray line;
-    const auto status = m_bridge.readLine(line, m_settings.startTimeoutMs + 10000);
+    const auto status = m_bridge.readLine(line, m_settings.startTimeoutMs + 10000, m_cancel);
+    if (status == ChildProcess::ReadStatus::Cancelled) {
+        *error = QStringLiteral("Cancelled while LibreOffice started.");
+        return false;
+    }
     const QJsonObject answer = QJsonDocument::fromJson(line).object();
     if (status != ChildProcess::ReadStatus::Line || !answer.value(QStringLiteral("ready")).toBool()) {
         QString why = answer.value(QStringLiteral("error")).toString();
@@ -242,6 +252,10 @@ bool LibreOfficeServer::startWithRecovery(QString* error)
 {
     if (start(error))
         return true;
+    if (cancelled()) {
+        stop(false);
+        return false;
+    }
     const bool keptProfile = !m_profileIsPrivateCopy && !m_profile.isEmpty();
     if (keptProfile) {
         // A damaged kept profile must not stop conversions for good: once more with a fresh one.
@@ -287,6 +301,9 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
     using S = ConversionResult::Status;
     if (m_startFailed)
         return {S::StartFailed, m_startError};
+    const ConversionResult cancelledResult{S::Failed, QStringLiteral("The conversion was cancelled.")};
+    if (cancelled())
+        return cancelledResult;
 
     QJsonObject request;
     request[QStringLiteral("source")] = source;
@@ -301,6 +318,8 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
         if (!m_bridge.isStarted()) {
             QString error;
             if (!startWithRecovery(&error)) {
+                if (cancelled())
+                    return cancelledResult;
                 m_startFailed = true;
                 m_startError = error;
                 return {S::StartFailed, error};
@@ -314,7 +333,10 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
     }
 
     QByteArray answerLine;
-    switch (m_bridge.readLine(answerLine, m_settings.conversionTimeoutMs)) {
+    switch (m_bridge.readLine(answerLine, m_settings.conversionTimeoutMs, m_cancel)) {
+    case ChildProcess::ReadStatus::Cancelled:
+        stop(false);
+        return cancelledResult;
     case ChildProcess::ReadStatus::TimedOut:
         stop(false);
         return {S::TimedOut, QStringLiteral("LibreOffice did not finish converting the file within %1 seconds and was "
@@ -347,7 +369,7 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
 void LibreOfficeServer::close()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    stop(true);
+    stop(!cancelled());
     m_startFailed = false;
     m_startError.clear();
 }

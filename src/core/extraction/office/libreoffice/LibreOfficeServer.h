@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -39,6 +40,9 @@ public:
 
     void setConversionTimeout(int ms);
     void setRestartLimits(int files, qint64 bytes);
+    // The batch's cancel flag: once set, a start or conversion under way ends at once (the
+    // office's whole process group is killed) and close() does not wait for a graceful quit.
+    void setCancelFlag(const std::atomic_bool* cancel);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -55,6 +59,7 @@ private:
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
     void recycleIfWorn();
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -69,6 +74,7 @@ private:
     QString m_startError;
     int m_starts = 0;
     int m_conversionsSinceStart = 0;
+    const std::atomic_bool* m_cancel = nullptr;
     qint64 m_lastStartMs = 0;
 };
 
