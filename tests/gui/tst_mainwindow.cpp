@@ -11,6 +11,7 @@
 #include "shell/UpdateCheck.h"
 #include "shell/WebAddresses.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -160,10 +161,17 @@ private slots:
         setWebSetting(QStringLiteral("ProductPage"), QStringLiteral("http://127.0.0.1/tallywise"));
         auto w = makeWindow();
         DialogHooks::queueMessageBoxAnswer(QMessageBox::Ok);
+        // A failure shows the error window: what it says is read from its labels.
+        QString errorWindowText;
+        DialogHooks::queueDialog(QStringLiteral("TfrmError"), [&errorWindowText](QDialog* d) {
+            for (const QLabel* l : d->findChildren<QLabel*>())
+                errorWindowText += l->text() + QLatin1Char('\n');
+            return int(QDialog::Rejected);
+        });
         QSignalSpy done(w->updateCheck(), &UpdateCheck::finished);
         action(*w, "ACheckForUpdates")->trigger();
         QVERIFY(done.wait(20000));
-        const QString shown = DialogHooks::messages().join(QLatin1Char('\n'));
+        const QString shown = DialogHooks::messages().join(QLatin1Char('\n')) + errorWindowText;
         if (message.isEmpty())
             QVERIFY(shown.isEmpty());
         else
