@@ -146,6 +146,18 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("delta.txt"))));
     }
 
+    void enterOpensTheSelectedFile()
+    {
+        openedUrls().clear();
+        m_w->list()->setFocus();
+        m_w->list()->selectRows({0, 1});
+        QTest::keyClick(m_w->list(), Qt::Key_Return);  // two rows: nothing opens
+        QVERIFY(openedUrls().isEmpty());
+        m_w->list()->selectRows({1});
+        QTest::keyClick(m_w->list(), Qt::Key_Return);
+        QCOMPARE(openedUrls(), QStringList{QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("alpha.txt"))).toString()});
+    }
+
     void removeSelectsTheRowBeforeTheRemovedOnesAtTheEnd()
     {
         m_w->list()->selectRows({2, 3});

@@ -90,6 +90,24 @@ private slots:
         QVERIFY(!w->tray()->isVisible());
     }
 
+    void minimisingGoesToTheTrayOnlyWhenAsked()
+    {
+        auto w = makeWindow();
+        w->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(w->isMinimized());
+        QVERIFY(!w->hiddenInTray());
+        w->showNormal();
+        QTRY_VERIFY(!w->isMinimized());
+        action(*w, "AMinimizeToTray")->trigger();
+        QVERIFY(action(*w, "AMinimizeToTray")->isChecked());
+        w->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(w->hiddenInTray());
+        QVERIFY(!w->isVisible());
+        emit w->tray()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+    }
+
     void collapsingTheSettingsTakesThePagesHeight()
     {
         auto w = makeWindow();
