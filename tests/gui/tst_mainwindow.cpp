@@ -179,13 +179,9 @@ private slots:
         setWebSetting(QStringLiteral("ProductPage"), QStringLiteral("http://127.0.0.1/tallywise"));
         auto w = makeWindow();
         DialogHooks::queueMessageBoxAnswer(QMessageBox::Ok);
-        // A failure shows the error window: what it says is read from its labels.
+        // A failure shows the error window.
         QString errorWindowText;
-        DialogHooks::queueDialog(QStringLiteral("TfrmError"), [&errorWindowText](QDialog* d) {
-            for (const QLabel* l : d->findChildren<QLabel*>())
-                errorWindowText += l->text() + QLatin1Char('\n');
-            return int(QDialog::Rejected);
-        });
+        expectErrorWindow(&errorWindowText);
         QSignalSpy done(w->updateCheck(), &UpdateCheck::finished);
         action(*w, "ACheckForUpdates")->trigger();
         QVERIFY(done.wait(20000));
