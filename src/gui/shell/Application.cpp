@@ -4,6 +4,7 @@
 #include "InstanceMarker.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
+#include "dialogs/ErrorDialog.h"
 #include "settings/Paths.h"
 
 #include <QApplication>
@@ -25,7 +26,9 @@ int runApplication(int argc, char** argv)
     setDebugTrace(start.debugMode);
     ConsoleTrace(QStringLiteral("Start"));
 
-    QApplication app(argc, argv);
+    // Errors escaping an event handler reach the error window; a crash leaves a dump.
+    ErrorCatchingApplication app(argc, argv);
+    installCrashHandler();
     QApplication::setApplicationName(QStringLiteral("Tallywise"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallywise"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYWISE_VERSION));
