@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -158,7 +158,7 @@ bool DecodeExtended(const QString& hex, double* v)
     return true;
 }
 
-void ApplyMainSettings(const IniFile& ini, Options& options)
+void ApplyMainSettings(const IniFile& ini, Options& options, QStringList* rejected)
 {
     bool ok = false;
     const int version = ini.value(kMainSection, QStringLiteral("FormVersion"), QStringLiteral("0")).toInt(&ok);
@@ -168,13 +168,15 @@ void ApplyMainSettings(const IniFile& ini, Options& options)
         if (!d.stored || !ini.contains(kMainSection, d.settingsKey()))
             continue;
         const QString raw = ini.value(kMainSection, d.settingsKey());
+        bool ok = false;
         if (d.type == OptionType::Double) {
             double v = 0;
-            if (DecodeExtended(raw.trimmed(), &v))
-                options.set(d.name, v);
-            continue;
+            ok = DecodeExtended(raw.trimmed(), &v) && options.set(d.name, v);
+        } else {
+            ok = options.set(d.name, raw);  // unconvertible values are refused and the option stays
         }
-        options.set(d.name, raw);  // unconvertible values are refused and the option stays
+        if (!ok && rejected)
+            rejected->append(d.settingsKey());
     }
 }
 

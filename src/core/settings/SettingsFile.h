@@ -30,8 +30,8 @@ private:
 constexpr int kMainFormVersion = 16;
 
 // Applies the main window's section to options; nothing when its FormVersion is below 16.
-// Values that cannot be converted leave the option as it was.
-void ApplyMainSettings(const IniFile& ini, Options& options);
+// Values that cannot be converted leave the option as it was (their keys go to *rejected).
+void ApplyMainSettings(const IniFile& ini, Options& options, QStringList* rejected = nullptr);
 void StoreMainSettings(const Options& options, IniFile& ini);
 
 QString EncodeExtended(double v);             // "0000000000000080FF3F" for 1
