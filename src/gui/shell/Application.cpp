@@ -1,10 +1,14 @@
 #include "Application.h"
 
+#include "AutomationHost.h"
 #include "DialogHooks.h"
+#include "EngineService.h"
+#include "StartMode.h"
 #include "InstanceMarker.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
 #include "dialogs/ErrorDialog.h"
+#include "settings/Logger.h"
 #include "settings/Paths.h"
 
 #include <QApplication>
@@ -25,6 +29,13 @@ int runApplication(int argc, char** argv)
     const StartupOptions start = StartupOptions::parse(arguments);
     setDebugTrace(start.debugMode);
     ConsoleTrace(QStringLiteral("Start"));
+
+    // The automation start mode: the registration switches end here; started by activation
+    // without a display, the program runs offscreen and shows no window.
+    const auto automationMode = automation::startModeFromArguments(arguments.mid(1));
+    if (automation::isRegistration(automationMode))
+        return automation::runRegistrationStart(argc, argv, automationMode);
+    const bool headless = automation::prepareDisplay(automationMode);
 
     // Errors escaping an event handler reach the error window; a crash leaves a dump.
     ErrorCatchingApplication app(argc, argv);
@@ -54,7 +65,18 @@ int runApplication(int argc, char** argv)
         if (!applyInstanceRule(marker, start.startedByAutomation))
             return 0;  // nothing closed, nothing saved
 
-        main->show();
+        // This process serves Tallywise.Engine too; without a session bus it runs without.
+        auto* automationHost = new AutomationHost(main.get());
+        auto engine = std::make_unique<automation::EngineService>(
+            automationHost, automationMode == automation::StartMode::Automation);
+        QString engineError;
+        if (!engine->start(&engineError))
+            tw::Logger::Error(QStringLiteral("TAutoObjectFactory.Create->EngineService(%1)").arg(engineError));
+        automation::Engine* served = engine->engine();
+        setOleProcessingCheck([served] { return served->serving(); });
+
+        if (!headless)
+            main->show();
         if (!start.paths.isEmpty()) {
             QStringList paths;
             for (const QString& p : start.paths)
@@ -63,6 +85,8 @@ int runApplication(int argc, char** argv)
             QTimer::singleShot(0, window, [window, paths] { window->addPaths(paths); });
         }
         const int code = QApplication::exec();
+        setOleProcessingCheck(nullptr);
+        engine.reset();
         main.reset();
         return code;
     } catch (const std::exception& e) {
