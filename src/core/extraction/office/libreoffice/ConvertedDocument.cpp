@@ -1,8 +1,11 @@
 #include "ConvertedDocument.h"
 
+#include "ConversionErrors.h"
 #include "LibreOfficeServer.h"
+#include "settings/Logger.h"
 #include "extraction/office/CloseServers.h"
 #include "batch/BatchContext.h"
+#include "extraction/office/CompoundFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +39,7 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
 {
     const QFileInfo info(path);
     const auto fail = [&](const QString& details) {
-        ctx.reportError(officeOpenFailureMessage(family), details + QStringLiteral("\n") + path);
+        ctx.reportError(officeOpenFailureMessage(family), WithPath(details, path));
         return false;
     };
     if (!info.isFile())
@@ -65,7 +68,12 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
     case ConversionResult::Status::TimedOut:
         break;
     }
-    return fail(result.details);
+    // The user gets one line; LibreOffice's own words (codes, source places, a backtrace after
+    // a crash) go to the log.
+    Logger::Warning(QStringLiteral("LibreOffice failed on %1: %2").arg(path, QString(result.details).replace(QLatin1Char('\n'), QLatin1String(" | "))));
+    // An encrypted package LibreOffice could not open has a password other than the default one.
+    return fail(HoldsEncryptedPackage(path) ? QStringLiteral("The document is password-protected.")
+                                            : ConversionFailureText(result.details));
 }
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "LibreOfficeServer.h"
 
+#include "ProcessMemory.h"
 #include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
@@ -107,6 +108,23 @@ void LibreOfficeServer::setCancelFlag(const std::atomic_bool* cancel)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cancel = cancel;
+}
+
+void LibreOfficeServer::setRestartLimits(int files, qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings.restartAfterFiles = files;
+    m_settings.restartAboveBytes = bytes;
+}
+
+void LibreOfficeServer::recycleIfWorn()
+{
+    if (!m_bridge.isStarted())
+        return;
+    // Ended now, between two files; the next file starts a fresh one.
+    if (++m_conversionsSinceStart >= m_settings.restartAfterFiles
+        || ResidentBytesOfTree(m_officePid) > m_settings.restartAboveBytes)
+        stop(!cancelled());
 }
 
 bool LibreOfficeServer::isRunning() const
@@ -263,6 +281,7 @@ void LibreOfficeServer::stop(bool graceful)
         m_bridge.kill();
     }
     m_officePid = 0;
+    m_conversionsSinceStart = 0;
     if (m_profileIsPrivateCopy && !m_profile.isEmpty())
         QDir(m_profile).removeRecursively();
     m_profile.clear();
@@ -275,6 +294,10 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
                                             const QVariantMap& exportProperties)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    struct Recycle {
+        LibreOfficeServer* server;
+        ~Recycle() { server->recycleIfWorn(); }
+    } recycle{this};
     using S = ConversionResult::Status;
     if (m_startFailed)
         return {S::StartFailed, m_startError};

@@ -24,6 +24,10 @@ public:
         QString soffice;              // the LibreOffice program; empty: FindSoffice() (TALLYWISE_SOFFICE first)
         int startTimeoutMs = 90000;
         int conversionTimeoutMs = 120000;
+        // LibreOffice grows over a long batch (documents it never gives back): it is restarted
+        // between two files after this many conversions, or once it holds more than this.
+        int restartAfterFiles = 250;
+        qint64 restartAboveBytes = qint64(1) << 30;
     };
 
     LibreOfficeServer();
@@ -38,6 +42,7 @@ public:
     // The batch's cancel flag: once set, a start or conversion under way ends at once (the
     // office's whole process group is killed) and close() does not wait for a graceful quit.
     void setCancelFlag(const std::atomic_bool* cancel);
+    void setRestartLimits(int files, qint64 bytes);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -54,6 +59,7 @@ private:
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
     bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    void recycleIfWorn();
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -68,6 +74,7 @@ private:
     QString m_startError;
     int m_starts = 0;
     const std::atomic_bool* m_cancel = nullptr;
+    int m_conversionsSinceStart = 0;
     qint64 m_lastStartMs = 0;
 };
 
