@@ -104,6 +104,12 @@ void LibreOfficeServer::setConversionTimeout(int ms)
     m_settings.conversionTimeoutMs = ms;
 }
 
+void LibreOfficeServer::setCancelFlag(const std::atomic_bool* cancel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancel = cancel;
+}
+
 void LibreOfficeServer::setRestartLimits(int files, qint64 bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -118,13 +124,7 @@ void LibreOfficeServer::recycleIfWorn()
     // Ended now, between two files; the next file starts a fresh one.
     if (++m_conversionsSinceStart >= m_settings.restartAfterFiles
         || ResidentBytesOfTree(m_officePid) > m_settings.restartAboveBytes)
-        stop(true);
-}
-
-void LibreOfficeServer::setCancelFlag(const std::atomic_bool* cancel)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_cancel = cancel;
+        stop(!cancelled());
 }
 
 bool LibreOfficeServer::isRunning() const

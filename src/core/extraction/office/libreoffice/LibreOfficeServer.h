@@ -39,10 +39,10 @@ public:
     void close() override;
 
     void setConversionTimeout(int ms);
-    void setRestartLimits(int files, qint64 bytes);
     // The batch's cancel flag: once set, a start or conversion under way ends at once (the
     // office's whole process group is killed) and close() does not wait for a graceful quit.
     void setCancelFlag(const std::atomic_bool* cancel);
+    void setRestartLimits(int files, qint64 bytes);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -58,8 +58,8 @@ private:
     bool start(QString* error);
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
-    void recycleIfWorn();
     bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    void recycleIfWorn();
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -73,8 +73,8 @@ private:
     bool m_startFailed = false;
     QString m_startError;
     int m_starts = 0;
-    int m_conversionsSinceStart = 0;
     const std::atomic_bool* m_cancel = nullptr;
+    int m_conversionsSinceStart = 0;
     qint64 m_lastStartMs = 0;
 };
 
