@@ -25,8 +25,12 @@ void showError(const QString& pendingText, const QString& details);
 // The common reaction to a finished report (lines: date line, "Message: ...", "Call stack: ...").
 void handleErrorReport(const QString& reportText);
 
-// Builds the report text for an error message (with this thread's call stack).
+// Builds the report text for an error message (with this thread's call stack): the date line
+// with "Exception CLASS occurred WHERE", "Message: MESSAGE" (left out when message is null) and
+// "Call stack:" with one line per frame.
 QString buildErrorReport(const QString& className, const QString& message);
+QString buildErrorReport(const QString& className, const QString& message, const QString& callStack,
+                         const QString& where);
 
 // Writes a dump with a symbolised call stack when the process dies of SIGSEGV, SIGBUS, SIGILL,
 // SIGFPE or SIGABRT. Call once at start-up.

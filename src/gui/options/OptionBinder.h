@@ -42,6 +42,7 @@ public:
     void apply(const tw::Options& options);
     // The object bound to a control name ("EditRate"), or nullptr.
     QObject* control(const QString& controlName) const;
+    QWidget* root() const { return m_root; }
 
     // Reads and writes one option by its full name ("EditRate.Value").
     QVariant value(const QString& optionName) const;

@@ -3,6 +3,7 @@
 #include "OptionBinder.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 
 namespace tw::gui {
 
@@ -27,11 +28,14 @@ void setEnabled(const OptionBinder& binder, const char* name, bool enabled)
 
 } // namespace
 
-void applyExcelChartRule(const OptionBinder& binder)
+void applyExcelChartRule(const QWidget* root)
 {
-    const bool charts = isChecked(binder, "BoxExcelIncludeCharts");
-    setEnabled(binder, "BoxExcelIncludeChartTitles", charts);
-    setEnabled(binder, "BoxExcelIncludeChartAxis", charts);
+    const auto* charts = root->findChild<QAbstractButton*>(QStringLiteral("BoxExcelIncludeCharts"));
+    if (!charts)
+        return;
+    for (const char* name : {"BoxExcelIncludeChartTitles", "BoxExcelIncludeChartAxis"})
+        if (auto* b = root->findChild<QAbstractButton*>(QLatin1String(name)))
+            b->setEnabled(charts->isChecked());
 }
 
 void runOptionCouplings(const OptionBinder& binder, const QString& optionName)
@@ -50,7 +54,7 @@ void runOptionCouplings(const OptionBinder& binder, const QString& optionName)
         setEnabled(binder, "BoxAnalyzeSentencesRepetitions",
                    automatic && !isChecked(binder, "BoxAnalyzeTextStatistics"));
     } else if (optionName == QLatin1String("BoxExcelIncludeCharts.Checked")) {
-        applyExcelChartRule(binder);
+        applyExcelChartRule(binder.root());
     }
 }
 

@@ -13,6 +13,6 @@ class OptionBinder;
 void runOptionCouplings(const OptionBinder& binder, const QString& optionName);
 
 // "Chart titles" and "Axis titles" follow "Charts" (also run when the Excel page is shown).
-void applyExcelChartRule(const OptionBinder& binder);
+void applyExcelChartRule(const QWidget* root);
 
 } // namespace tw::gui

@@ -1,5 +1,6 @@
 #include "OptionPages.h"
 
+#include "OptionCouplings.h"
 #include "OptionWidgets.h"
 
 #include <QCheckBox>
@@ -153,8 +154,14 @@ QWidget* createGeneralPage(QWidget* parent)
     flayout->addWidget(makeBox(sources, {"BoxAutoSaveContent", "Save content to temporary folder", false}));
     flayout->addWidget(makeBox(sources, {"BoxAddFoldersWithSubfolders", "Add folders with subfolders ", true}));
     flayout->addStretch(1);
-    flayout->addWidget(makeBox(sources, {"BoxConfirmExit", "Confirm application exit", false}));
-    row->addWidget(sources, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(sources, 1);
+    auto* program = new QGroupBox(QStringLiteral("Program"), page);
+    program->setObjectName(QStringLiteral("GroupGeneralProgram"));
+    auto* playout = new QVBoxLayout(program);
+    playout->addWidget(makeBox(program, {"BoxConfirmExit", "Confirm application exit", false}));
+    right->addWidget(program);
+    row->addLayout(right, 3);
     return page;
 }
 
@@ -266,6 +273,12 @@ QWidget* createFormatsPage(QWidget* parent)
     addBoxes("TabSources", QStringLiteral("Program sources"), "GroupSources",
              QStringLiteral("Text in program source files [C++,Delphi...]"), sourceBoxes, 1);
 
+    // Showing the Excel page brings the chart boxes in line with "Charts".
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs](int index) {
+        if (tabs->widget(index) && tabs->widget(index)->objectName() == QLatin1String("TabExcel"))
+            applyExcelChartRule(tabs);
+    });
+
     // Kept for the page order; HTML has no options of its own.
     makeTab(tabs, "TabHTML", QStringLiteral("HTML"));
     tabs->setTabVisible(tabs->count() - 1, false);
@@ -292,6 +305,7 @@ QWidget* createPricingFields(QWidget* parent)
     grid->addWidget(tax, 2, 1);
     grid->addWidget(makeLabel(QStringLiteral("Discount %"), discount, group), 3, 0);
     grid->addWidget(discount, 3, 1);
+    grid->setRowStretch(grid->rowCount(), 1);
     return group;
 }
 
@@ -306,9 +320,9 @@ QWidget* createReportSettingsFields(QWidget* parent)
                               QStringLiteral("Lines"), QStringLiteral("Pages"), QStringLiteral("Words"),
                               QStringLiteral("Words & numbers"), QStringLiteral("Words (MS Word)")},
                              5);
-    auto* lineLen = makeNumber(box, "EditLineLen", 1, 2147483647, 0, 0, 55);
+    auto* lineLen = makeNumber(box, "EditLineLen", 1, 2147483647, 4, 0, 55);
     auto* lineUnit = makeCombo(box, "ComboLineLen", unitItems(false), 1);
-    auto* pageSize = makeNumber(box, "EditPageSize", 1, 2147483647, 0, 0, 1024);
+    auto* pageSize = makeNumber(box, "EditPageSize", 1, 2147483647, 4, 0, 1024);
     auto* pageUnit = makeCombo(box, "ComboPageSize", unitItems(true), 1);
     auto* invoice = new QLineEdit(QStringLiteral("Invoice.dot"), box);
     invoice->setObjectName(QStringLiteral("EditInvoiceFile"));

@@ -46,6 +46,9 @@ NumberEdit::NumberEdit(double minimum, double maximum, int decimals, int minDeci
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    QLocale plain = locale();
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);  // 1024, not 1,024
+    setLocale(plain);
 }
 
 QString NumberEdit::textFromValue(double value) const

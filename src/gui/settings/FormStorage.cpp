@@ -160,6 +160,8 @@ bool FormStorage::restore(QWidget* window) const
         else
             rejected.append(key);
     }
+    if (m_restoreMore)
+        m_restoreMore(window, ini);
     for (const NamedValue& nv : m_values)
         if (ini.contains(m_section, nv.key))
             nv.restore(window, ini.value(m_section, nv.key));
@@ -181,6 +183,8 @@ void FormStorage::save(QWidget* window) const
         if (v.isValid())
             ini.setValue(m_section, QString(entry).replace(QLatin1Char('.'), QLatin1Char('_')), toStored(v));
     }
+    if (m_saveMore)
+        m_saveMore(window, ini);
     for (const NamedValue& nv : m_values)
         ini.setValue(m_section, nv.key, nv.save(window));
 }
@@ -233,10 +237,25 @@ void FormStorage::restorePlacement(QWidget* window, const IniFile& ini) const
 
 namespace {
 
-FormStorage mainStorage()
+FormStorage mainStorage(OptionBinder* binder)
 {
     FormStorage fs(QStringLiteral("frmMain"), tw::kMainFormVersion,
                    PlacementPart::Size | PlacementPart::Position | PlacementPart::State, {});
+    // The options: the command-line program's reading of the same file, then set control by
+    // control in the settings order so that each changed box runs its reaction.
+    fs.setPropertyHandlers(
+        [binder](QWidget*, const IniFile& ini) {
+            tw::Options options = binder->snapshot();
+            QStringList rejected;
+            tw::ApplyMainSettings(ini, options, &rejected);
+            if (!rejected.isEmpty())
+                Logger::Warning(QStringLiteral("Settings [frmMain]: unreadable values ignored: %1")
+                                    .arg(rejected.join(QLatin1String(", "))));
+            for (const OptionDef& d : OptionsRegistry::instance().all())
+                if (d.stored)
+                    binder->setValue(d.name, options.get(d.name));
+        },
+        [binder](QWidget*, IniFile& ini) { tw::StoreMainSettings(binder->snapshot(), ini); });
     // Width x 10000 + height of the window.
     fs.addNamedValue({QStringLiteral("Height"),
                       [](QWidget* w) {
@@ -263,30 +282,15 @@ FormStorage mainStorage()
 
 void restoreMainWindow(QWidget* frmMain, OptionBinder* binder)
 {
-    const IniFile& ini = SettingsStore::ini();
-    const FormStorage fs = mainStorage();
-    // The options: the same reading as the command-line program's, then set control by control in
-    // the settings order so that each changed box runs its reaction.
-    tw::Options options = binder->snapshot();
-    QStringList rejected;
-    tw::ApplyMainSettings(ini, options, &rejected);
-    if (!rejected.isEmpty())
-        Logger::Warning(QStringLiteral("Settings [frmMain]: unreadable values ignored: %1").arg(rejected.join(QLatin1String(", "))));
-    if (fs.restore(frmMain)) {
-        for (const OptionDef& d : OptionsRegistry::instance().all())
-            if (d.stored)
-                binder->setValue(d.name, options.get(d.name));
-    }
+    mainStorage(binder).restore(frmMain);
     // After the restore the window's minimum height follows the settings pages.
-    const bool pages = binder->value(QStringLiteral("PageControl.Visible")).toBool();
-    frmMain->setMinimumHeight(pages ? 673 : 423);
+    const QVariant pages = binder->value(QStringLiteral("PageControl.Visible"));
+    frmMain->setMinimumHeight(!pages.isValid() || pages.toBool() ? 673 : 423);
 }
 
 bool saveMainWindow(QWidget* frmMain, OptionBinder* binder, QString* error)
 {
-    const FormStorage fs = mainStorage();
-    fs.save(frmMain);
-    tw::StoreMainSettings(binder->snapshot(), SettingsStore::ini());
+    mainStorage(binder).save(frmMain);
     return SettingsStore::flush(error);
 }
 

@@ -44,6 +44,14 @@ public:
 
     // Controls ("Control.Property", found by object name under the window) and named values.
     void addNamedValue(NamedValue value) { m_values.push_back(std::move(value)); }
+    // Properties kept elsewhere (the main window's options): restored after the placement and
+    // before the named values, saved with the other properties.
+    void setPropertyHandlers(std::function<void(QWidget*, const tw::IniFile&)> restore,
+                             std::function<void(QWidget*, tw::IniFile&)> save)
+    {
+        m_restoreMore = std::move(restore);
+        m_saveMore = std::move(save);
+    }
 
     // False when the section was written by an older layout (or is missing): nothing applied.
     bool restore(QWidget* window) const;
@@ -60,6 +68,8 @@ private:
     Placement m_placement;
     QStringList m_properties;
     QVector<NamedValue> m_values;
+    std::function<void(QWidget*, const tw::IniFile&)> m_restoreMore;
+    std::function<void(QWidget*, tw::IniFile&)> m_saveMore;
 };
 
 // The main window, one call each. restoreMainWindow: in FormCreate, after the option controls

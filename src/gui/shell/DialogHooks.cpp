@@ -157,3 +157,27 @@ int execDialog(QDialog* dialog)
 }
 
 } // namespace tw::gui
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace tw::gui {
+
+namespace {
+std::function<bool(const QUrl&)>& urlCatcher()
+{
+    static std::function<bool(const QUrl&)> catcher;
+    return catcher;
+}
+} // namespace
+
+bool openExternalUrl(const QUrl& url)
+{
+    if (urlCatcher())
+        return urlCatcher()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void setExternalUrlCatcher(std::function<bool(const QUrl&)> catcher) { urlCatcher() = std::move(catcher); }
+
+} // namespace tw::gui

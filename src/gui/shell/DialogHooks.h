@@ -57,3 +57,14 @@ QString existingDirectory(QWidget* parent, const QString& caption, const QString
 int execDialog(QDialog* dialog);
 
 } // namespace tw::gui
+
+class QUrl;
+
+namespace tw::gui {
+
+// Opens a web address or mail link with the desktop's handler; while a test has set a catcher,
+// the catcher gets it instead (and its answer is the result).
+bool openExternalUrl(const QUrl& url);
+void setExternalUrlCatcher(std::function<bool(const QUrl&)> catcher);
+
+} // namespace tw::gui
