@@ -8,6 +8,7 @@ set(TW_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(TW_REPORT_RESOURCES ${PROJECT_SOURCE_DIR}/src/core/reports/resources)
 set(TW_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/tallywise)
 set(TW_GEN ${CMAKE_CURRENT_BINARY_DIR}/generated)
+# The AppStream id; the desktop entry is tallywise.desktop, the name the window gives itself.
 set(TW_APP_ID org.example.Tallywise)
 set(TW_ICON_SIZES 16 22 24 32 48 64 128 256)
 
@@ -82,19 +83,19 @@ install(FILES ${TW_RESOURCES}/completion/tallywise-cli.bash
 if(TARGET tallywise)
   install(TARGETS tallywise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${TW_GEN}/man/tallywise.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${TW_RESOURCES}/desktop/${TW_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${TW_RESOURCES}/desktop/tallywise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${TW_RESOURCES}/desktop/${TW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size ${TW_ICON_SIZES})
     install(FILES ${TW_GEN}/icons/${size}/tallywise.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
   install(FILES ${TW_RESOURCES}/icons/tallywise.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-  # The bus needs the program's absolute path: written at install time, so that it follows
-  # --prefix and the package's /usr.
+  # The bus needs the program's absolute path: written at install time from the automation's
+  # own service file, so that it follows --prefix and the package's /usr.
   install(CODE "
-    set(TALLYWISE_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tallywise\")
+    set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     set(service \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services/Tallywise.Engine.service\")
-    file(READ \"${TW_RESOURCES}/desktop/Tallywise.Engine.service.in\" content)
+    file(READ \"${PROJECT_SOURCE_DIR}/src/automation/Tallywise.Engine.service.in\" content)
     message(STATUS \"Installing: \${service}\")
     file(CONFIGURE OUTPUT \"\${service}\" CONTENT \"\${content}\" @ONLY)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${service}\")

@@ -61,12 +61,12 @@ done
 
 # Desktop entry and AppStream data, from the source tree and, with the desktop program, installed.
 app=org.example.Tallywise
-desktop-file-validate "$src/resources/desktop/$app.desktop" || fail "desktop-file-validate $app.desktop"
+desktop-file-validate "$src/resources/desktop/tallywise.desktop" || fail "desktop-file-validate tallywise.desktop"
 appstreamcli validate --no-net "$src/resources/desktop/$app.metainfo.xml" >"$tmp/as.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$tmp/as.log")"
 grep -q "<release version=\"$version\"" "$src/resources/desktop/$app.metainfo.xml" ||
     fail "the AppStream releases do not list version $version"
-gui_files=("$usr/share/applications/$app.desktop" "$usr/share/metainfo/$app.metainfo.xml"
+gui_files=("$usr/share/applications/tallywise.desktop" "$usr/share/metainfo/$app.metainfo.xml"
            "$usr/share/dbus-1/services/Tallywise.Engine.service" "$man1/tallywise.1.gz"
            "$usr/share/icons/hicolor/scalable/apps/tallywise.svg")
 for size in 16 22 24 32 48 64 128 256; do
@@ -74,7 +74,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 if [ -x "$usr/bin/tallywise" ]; then
     for f in "${gui_files[@]}"; do need "$f"; done
-    desktop-file-validate "$usr/share/applications/$app.desktop" || fail "installed desktop entry is invalid"
+    desktop-file-validate "$usr/share/applications/tallywise.desktop" || fail "installed desktop entry is invalid"
     appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >/dev/null 2>&1 || fail "installed metainfo is invalid"
     exec_line=$(grep '^Exec=' "$usr/share/dbus-1/services/Tallywise.Engine.service")
     [ "$exec_line" = "Exec=/usr/bin/tallywise -Embedding" ] || fail "D-Bus service: '$exec_line'"

@@ -18,7 +18,7 @@ const QString kResources = QStringLiteral(TW_SOURCE_DIR "/resources");
 
 QStringList desktopMimeTypes()
 {
-    QFile f(kResources + QStringLiteral("/desktop/org.example.Tallywise.desktop"));
+    QFile f(kResources + QStringLiteral("/desktop/tallywise.desktop"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     while (!f.atEnd()) {

@@ -152,6 +152,13 @@ SeedOutcome SeedFolders(const QString& share, const QList<SeedArea>& areas, cons
         out.skipped = true;
         return out;
     }
+    const QList<ShippedFile> files = shippedFiles(share, areas);
+    const QByteArray stamp = stampOf(share, areas, files);
+    // Most starts end here, without writing anything.
+    if (readRecord(recordPath).value(kStampKey) == stamp) {
+        out.skipped = true;
+        return out;
+    }
     QString error;
     if (!Paths::ensureFolder(QFileInfo(recordPath).absolutePath(), &error)) {
         out.errors << error;
@@ -163,10 +170,7 @@ SeedOutcome SeedFolders(const QString& share, const QList<SeedArea>& areas, cons
         out.errors << QStringLiteral("Cannot lock %1").arg(QDir::toNativeSeparators(lock.fileName()));
         return out;
     }
-
-    const QList<ShippedFile> files = shippedFiles(share, areas);
-    const QByteArray stamp = stampOf(share, areas, files);
-    Record record = readRecord(recordPath);
+    Record record = readRecord(recordPath);  // as the process before us may have left it
     if (record.value(kStampKey) == stamp) {
         out.skipped = true;
         return out;
