@@ -1,7 +1,7 @@
 // Times GetFileText on one file (the extraction alone, without counting) and prints one line:
 // file, bytes, seconds, MB/s, characters of text. The best of N runs is taken.
 #include "extraction/FileText.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "extraction/OfficeExtractors.h"
 #include "extraction/office/CloseServers.h"
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

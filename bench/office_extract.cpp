@@ -2,7 +2,7 @@
 // the text and the time taken (the benchmark counterpart of a conversion to text).
 #include "extraction/FileText.h"
 #include "extraction/OfficeExtractors.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

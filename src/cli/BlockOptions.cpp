@@ -1,6 +1,6 @@
 #include "BlockOptions.h"
 
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw::cli {
 

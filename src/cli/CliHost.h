@@ -3,7 +3,7 @@
 // progress bar, and the unknown-format question answered from a command-line choice.
 
 #include "ProgressBar.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QTextStream>
 

@@ -304,7 +304,7 @@ int CountCommand::run(const QStringList& args)
         QString problem;
     };
     QVector<Entry> entries;
-    const bool withSubfolders = o.checked("BoxAddFoldersWithSubfolders");
+    const bool withSubfolders = o.checked(opt::BoxAddFoldersWithSubfolders);
     for (const QString& arg : args0) {
         const PreparedPaths prepared = PreparePathList({arg}, {}, DuplicateTest::Exact, withSubfolders);
         for (const QString& folder : prepared.unsearchable)

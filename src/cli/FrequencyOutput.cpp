@@ -1,6 +1,6 @@
 #include "FrequencyOutput.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "workflow/FrequencyLists.h"
 #include "workflow/Pipeline.h"
 

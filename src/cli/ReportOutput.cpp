@@ -1,12 +1,12 @@
 #include "ReportOutput.h"
 
 #include "counting/Pricing.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "reports/InvoiceFiller.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportPaths.h"
+#include "settings/Paths.h"
 #include "reports/StatisticsExport.h"
-#include "reports/SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 #include "reports/TemplateFiles.h"
 #include "settings/Options.h"
 #include "workflow/Pipeline.h"
@@ -59,7 +59,7 @@ bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
             *error = QStringLiteral("cannot read template %1").arg(arg);
         return false;
     }
-    const QString folder = TemplatesFolder();
+    const QString folder = Paths::templatesFolder();
     const QStringList entries = LoadTemplateFiles(folder);
     const int i = FindTemplateByName(entries, arg);
     if (i > 0 && LoadTemplateText(folder, entries.at(i), text))
@@ -127,7 +127,7 @@ bool ReportOutput::prepareInvoice(const QCommandLineParser& p, const Options& o,
         if (!QFileInfo(m_invoiceTemplateFile).isFile())
             return fail(kInvoiceTemplateMissing + QStringLiteral(" (") + m_invoiceTemplateFile + QLatin1Char(')'));
     } else {
-        switch (ResolveInvoiceTemplate(o.text("EditInvoiceFile"), m_invoiceTemplateFile)) {
+        switch (ResolveInvoiceTemplate(o.text(opt::EditInvoiceFile), m_invoiceTemplateFile)) {
         case InvoiceTemplateCheck::Ok:
             break;
         case InvoiceTemplateCheck::NotChosen:
@@ -199,7 +199,7 @@ bool ReportOutput::write(const AnalysisSession& session, QTextStream& err) const
         StatisticsHtmlTemplate html;
         QString error;
         // The overwrite question was settled by prepare(): no host to ask.
-        if (ExportStatistics(format, m_statsFile, StatisticsFields::from(panel, o), html, ProgramFolder(), nullptr,
+        if (ExportStatistics(format, m_statsFile, StatisticsFields::from(panel, o), html, Paths::programFolder(), nullptr,
                              &error)
             != ExportOutcome::Written) {
             err << "tallywise-cli count: " << error << "\n";

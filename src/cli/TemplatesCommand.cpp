@@ -1,10 +1,10 @@
 #include "TemplatesCommand.h"
 
-#include "reports/ReportPaths.h"
+#include "settings/Paths.h"
 #include "reports/ReportResources.h"
 #include "reports/TemplateBuilder.h"
 #include "reports/TemplateFiles.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QCommandLineParser>
 
@@ -82,7 +82,7 @@ int TemplatesCommand::run(const QStringList& args)
         return p.isSet(QStringLiteral("help")) ? 0 : 2;
     }
     const QString action = pos.first();
-    const QString folder = TemplatesFolder();
+    const QString folder = Paths::templatesFolder();
     auto needArgs = [&](int n) { return pos.size() == n + 1; };
 
     if (action == QLatin1String("list") && needArgs(0)) {

@@ -1,6 +1,6 @@
 // tallywise-cli count over folders: files found with or without subfolders, totals of all.
 #include "CliApp.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // tallywise-cli count -j N: files read on several threads give the output of one after
 // another (rows, totals, frequency lists, messages); Ctrl+C keeps the rows done and exits 130.
 #include "CliApp.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "testpaths.h"
 
 #include <QDir>

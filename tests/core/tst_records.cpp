@@ -1,5 +1,5 @@
 // Row texts, reading rows back, pricing and the units of reports.
-#include "counting/ListItem.h"
+#include "workflow/ListItem.h"
 #include "counting/Pricing.h"
 
 #include <QtTest>
@@ -98,7 +98,10 @@ void RecordsTest::repetitionsOffShowNotAvailable()
     QCOMPARE(r[ColWordsRepetition], kNotAvailable);
     QCOMPARE(r[ColUniqueSentences], kNotAvailable);
     QCOMPARE(r[ColSentencesRepetition], kNotAvailable);
-    QCOMPARE(GetStatsFromRecord(r).UniqueWords, 0);
+    TListRecord row;
+    row.setTexts(r);
+    QVERIFY(!row.showsNumber(ColUniqueWords));
+    QCOMPARE(GetStatsFromRecord(row).UniqueWords, 0);
 }
 
 void RecordsTest::rowReadsBack()
@@ -116,7 +119,9 @@ void RecordsTest::rowReadsBack()
     s.Hangul = 3;
     s.MSWords = 5;
     const TLisItemRecord r = FormatListItem(QStringLiteral("a.docx"), s, PricingOptions(), true, QStringLiteral("0.1234"));
-    const TWordStats b = GetStatsFromRecord(r);
+    TListRecord row;
+    row.setTexts(r);
+    const TWordStats b = GetStatsFromRecord(row);
     QCOMPARE(b.Words, 120);
     QCOMPARE(b.Numbers, 7);
     QCOMPARE(b.Characters, 700);

@@ -1,5 +1,5 @@
 // Whole text files: UTF-16 LE with mark on write; marks, UTF-8 and Windows-1252 on read.
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "extraction/office/excel/ExcelContent.h"
 #include "extraction/office/excel/NumberFormat.h"
 #include "extraction/office/excel/SheetCells.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -535,7 +535,7 @@ void TestExcel::failures()
         QVERIFY(res.isEmpty());
         QVERIFY(ctx.ExtractionFailed);
         QCOMPARE(host.errors.size(), 1);
-        QVERIFY(host.errors.first().startsWith(QStringLiteral("Cannot open Excel document!|")));
+        QCOMPARE(host.errors.first(), QStringLiteral("Cannot open Excel document!"));
     }
     {
         // A damaged second sheet ends the walk; the first sheet's text stays.
@@ -590,7 +590,7 @@ void TestExcel::failures()
             run(withStatedSize(b.zip(), "xl/worksheets/sheet1.xml", size), res, ctx);
             QVERIFY(res.isEmpty());
             QVERIFY(ctx.ExtractionFailed);
-            QVERIFY2(host.errors.value(0).contains(QStringLiteral("size limit")), qPrintable(host.errors.value(0)));
+            QVERIFY2(host.details.value(0).contains(QStringLiteral("size limit")), qPrintable(host.details.value(0)));
         }
     }
     {

@@ -1,38 +1,17 @@
 #pragma once
-// Helpers of the extraction tests: a host that answers the unknown-format question from a queue
-// and records what it was told, one extraction run with its context, and fixture writing.
+// Helpers of the extraction tests: one extraction run with its recording host and context, and
+// fixture writing.
 
 #include "extraction/FileText.h"
-#include "workflow/BatchContext.h"
-#include "workflow/Host.h"
+#include "batch/BatchContext.h"
+#include "common/RecordingHost.h"
 
 #include <QFile>
-#include <QList>
-#include <QPair>
 #include <QStringList>
-
-class AnsweringHost : public tw::IHost {
-public:
-    QList<tw::FileFormatDecision> answers;  // next answers, front first; empty = no answer
-    QStringList asked;                      // file names the question was asked for
-    QList<QPair<QString, QString>> errors;  // pending text, details
-    QStringList notices;
-
-    tw::FileFormatDecision AskFileFormat(const QString& fileName) override
-    {
-        asked << fileName;
-        return answers.isEmpty() ? tw::FileFormatDecision() : answers.takeFirst();
-    }
-    void ReportError(const QString& pendingText, const QString& details) override
-    {
-        errors << qMakePair(pendingText, details);
-    }
-    void Notice(tw::MessageKind, const QString& text) override { notices << text; }
-};
 
 // GetFileText with a recording host; the context lives as long as the run (one batch).
 struct Extraction {
-    AnsweringHost host;
+    twtest::RecordingHost host;
     tw::BatchContext ctx;
     QString res;
     int usefullChars = 0;

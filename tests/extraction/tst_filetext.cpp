@@ -2,8 +2,10 @@
 // families without a reader, and the unknown-format question over a batch.
 #include "extractiontest.h"
 
+#include "extraction/Formats.h"
+#include "workflow/ListItem.h"
 #include "extraction/OfficeExtractors.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +30,7 @@ private slots:
     void initTestCase();
     void dispatch_data();
     void dispatch();
+    void formatTable();
     void html();
     void plainText();
     void programSource();
@@ -90,6 +93,45 @@ void TestFileText::dispatch()
     QFETCH(QString, file);
     QFETCH(ExtractionMethod, method);
     QCOMPARE(extractionMethodFor(upperExtension(QStringLiteral("/some/folder/") + file)), method);
+}
+
+// The "Add files" dialog's filters come from the same table as dispatch; every extension a row
+// names goes to that row, and every office extension has its reader.
+void TestFileText::formatTable()
+{
+    const QStringList filters = fileDialogFilters();
+    QCOMPARE(filters.size(), 12);
+    QCOMPARE(filters.first(),
+             QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
+                            "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.html *.htm *.shtml *.shtm *.xml *.ppt* *.pot* "
+                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js)"));
+    QCOMPARE(filters.at(1), QStringLiteral("Microsoft Word (*.doc* *.dot* *.rtf *.wri *.wps)"));
+    QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
+    QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "
+                                            "*.c *.cpp *.php *.java *.js)"));
+    QCOMPARE(filters.last(), QStringLiteral("All files (*)"));
+
+    const QMap<ExtractionMethod, OfficeFamily> families{{ExtractionMethod::Word, OfficeFamily::Word},
+                                                        {ExtractionMethod::Excel, OfficeFamily::Excel},
+                                                        {ExtractionMethod::Publisher, OfficeFamily::Publisher},
+                                                        {ExtractionMethod::OpenOffice, OfficeFamily::OpenOffice},
+                                                        {ExtractionMethod::PowerPoint, OfficeFamily::PowerPoint}};
+    for (const FileFormat& f : fileFormats()) {
+        QVERIFY(f.extractor);
+        for (const QString& ext : f.extensions)
+            QCOMPARE(fileFormatFor(ext), &f);
+        for (const auto& [extensions, reader] : f.readers) {
+            QVERIFY(reader);
+            for (const QString& ext : extensions) {
+                QCOMPARE(fileFormatFor(ext), &f);
+                QCOMPARE(officeExtractorFor(families.value(f.method), ext), reader);
+            }
+        }
+        for (const QString& ext : f.wordProcessorCounts)
+            QVERIFY2(isWordExtension(QStringLiteral("/a/b") + ext.toLower()), qPrintable(ext));
+    }
+    QVERIFY(!isWordExtension(QStringLiteral("a.docm")));
+    QVERIFY(!officeExtractorFor(OfficeFamily::Word, QStringLiteral(".DOCZ")));  // a Word name without a reader
 }
 
 void TestFileText::html()
@@ -200,7 +242,8 @@ void TestFileText::hugeFiles()
         QVERIFY2(x.ctx.ExtractionFailureReason.contains(fileTooLargeText()), qPrintable(x.ctx.ExtractionFailureReason));
     } else {
         QVERIFY(!x.host.errors.isEmpty());
-        QCOMPARE(x.host.errors[0], qMakePair(shownError, fileTooLargeText()));
+        QCOMPARE(x.host.errors[0], shownError);
+        QCOMPARE(x.host.details[0], fileTooLargeText());
     }
 }
 

@@ -151,9 +151,9 @@ void TestXmlText::damagedFile()
     QCOMPARE(x.res, QStringLiteral("kept\r\n\r\n"));
     QCOMPARE(x.usefullChars, 4);
     QCOMPARE(x.host.errors.size(), 2);
-    QCOMPARE(x.host.errors[0].first, QStringLiteral("Cannot open XML document!"));
-    QCOMPARE(x.host.errors[1].first, QStringLiteral("Error reading XML document!"));
-    QVERIFY(!x.host.errors[0].second.isEmpty());
+    QCOMPARE(x.host.errors[0], QStringLiteral("Cannot open XML document!"));
+    QCOMPARE(x.host.errors[1], QStringLiteral("Error reading XML document!"));
+    QVERIFY(!x.host.details[0].isEmpty());
     QVERIFY(x.ctx.ExtractionFailed);
 }
 

@@ -4,7 +4,7 @@
 
 #include "WordFixture.h"
 #include "cli/CliRun.h"
-#include "reports/SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 #include "testpaths.h"
 
 #include <QDir>

@@ -4,12 +4,13 @@
 // damaged templates, unwritable places, no LibreOffice, a LibreOffice that hangs.
 
 #include "WordFixture.h"
+#include "common/RecordingHost.h"
 #include "reports/InvoiceFiller.h"
-#include "reports/ReportPaths.h"
+#include "settings/Paths.h"
 #include "reports/ReportResources.h"
 #include "reports/ReportRows.h"
-#include "reports/SofficeOneShot.h"
-#include "workflow/Host.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
+#include "batch/Host.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,20 +24,6 @@ using namespace tw;
 using namespace tw::test;
 
 namespace {
-
-class AnsweringHost : public IHost {
-public:
-    explicit AnsweringHost(bool answer) : m_answer(answer) {}
-    bool AskYesNo(const QString& question) override
-    {
-        questions << question;
-        return m_answer;
-    }
-    QStringList questions;
-
-private:
-    bool m_answer;
-};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -196,7 +183,8 @@ void TestInvoiceFile::existingFiles()
     const QString out = m_work.filePath(QStringLiteral("existing.docx"));
     writeBytes(out, "mine");
 
-    AnsweringHost no(false), yes(true);
+    twtest::RecordingHost no, yes;
+    yes.yes = true;
     QCOMPARE(make(templ, out, &no).status, InvoiceResult::Status::Cancelled);
     QCOMPARE(no.questions, QStringList{QStringLiteral("File already exists! Replace?")});
     QCOMPARE(make(templ, out).status, InvoiceResult::Status::Cancelled);  // nobody to ask: not replaced
@@ -206,7 +194,7 @@ void TestInvoiceFile::existingFiles()
     QCOMPARE(yes.questions.size(), 1);
     QVERIFY(fileBytes(out).startsWith("PK"));
     writeBytes(out, "mine");
-    AnsweringHost unasked(false);
+    twtest::RecordingHost unasked;
     QCOMPARE(make(templ, out, &unasked, true).status, InvoiceResult::Status::Written);  // settled by the face
     QVERIFY(unasked.questions.isEmpty());
     QVERIFY(fileBytes(out).startsWith("PK"));
@@ -261,7 +249,7 @@ void TestInvoiceFile::resolveTemplate()
     QFETCH(QString, existing);
     QFETCH(int, check);
     QFETCH(QString, path);
-    QDir program(ProgramFolder());
+    QDir program(Paths::programFolder());
     QVERIFY(program.mkpath(QStringLiteral(".")));
     for (const QString& f : program.entryList({QStringLiteral("*.dot*")}, QDir::Files))
         QVERIFY(program.remove(f));
@@ -307,7 +295,8 @@ void TestInvoiceFile::failures()
     }
     const QByteArray templateBefore = fileBytes(templ);
     const bool overTemplate = m_work.filePath(out) == templ;
-    AnsweringHost yes(true);  // even a Yes to replacing does not give the template away
+    twtest::RecordingHost yes;
+    yes.yes = true;  // even a Yes to replacing does not give the template away
     const InvoiceResult r = make(templ, m_work.filePath(out), &yes);
     QCOMPARE(r.status, InvoiceResult::Status::Failed);
     QCOMPARE(r.pendingText, kErrorGeneratingInvoice);
@@ -318,7 +307,7 @@ void TestInvoiceFile::failures()
 
     // A row that does not parse: nothing is written either.
     QVector<TListRecord> rows = m_rows;
-    rows[0].Values[ColWords] = QStringLiteral("ten");
+    rows[0].setText(ColWords, QStringLiteral("ten"));
     InvoiceRequest request;
     request.templateFile = makeTemplate(QStringLiteral("good.dotx"), kDotxMain);
     request.outputFile = m_work.filePath(QStringLiteral("unparsed.docx"));

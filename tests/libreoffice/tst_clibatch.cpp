@@ -7,7 +7,7 @@
 #include "testpaths.h"
 
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
-#include "reports/SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
 #include <QJsonArray>

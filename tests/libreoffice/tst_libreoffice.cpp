@@ -4,6 +4,7 @@
 
 #include "libreoffice/Processes.h"
 #include "odf/OdfFixture.h"
+#include "common/RecordingHost.h"
 #include "testpaths.h"
 
 #include "extraction/OfficeExtractors.h"
@@ -11,7 +12,7 @@
 #include "extraction/office/OoxmlPackage.h"
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,20 +23,21 @@
 #include <thread>
 
 using namespace tw;
+using twtest::RecordingHost;
 using twtest::asPieces;
 
 namespace {
 
-struct RecordingHost : IHost {
-    QStringList errors;
-    void ReportError(const QString& pendingText, const QString& details) override
-    {
-        errors << pendingText;
-        Q_UNUSED(details);
-    }
-};
-
+// StarOffice and Publisher samples from other projects: not in the repository, so the tests
+// that read them skip in a plain clone.
 const QString kLegacy = QStringLiteral(TW_SHARED_FIXTURES_DIR "/legacy");
+bool haveLegacySamples()
+{
+    return QFileInfo::exists(kLegacy + QStringLiteral("/echo.sdw")) && QFileInfo::exists(kLegacy + QStringLiteral("/tables.pub"));
+}
+#define NEEDS_LEGACY_SAMPLES()                                                                                          \
+    if (!haveLegacySamples())                                                                                           \
+    QSKIP(qPrintable(QStringLiteral("needs the StarOffice and Publisher samples in %1, which are not there").arg(kLegacy)))
 
 using twtest::processRunning;
 
@@ -120,17 +122,19 @@ private slots:
                 conversionServerOf(m_batch).convert(m.source, m_folder + QLatin1Char('/') + m.name, m.filter, m.properties);
             QVERIFY2(r.ok(), qPrintable(m.name + QStringLiteral(": ") + r.details));
         }
-        for (const char* name : {"echo.sdw", "tables.pub"})
-            QVERIFY(QFile::copy(kLegacy + QLatin1Char('/') + QLatin1String(name), m_folder + QStringLiteral("/my ")
-                                                                                     + QLatin1String(name)));
         // Damaged files: the first half of a Word file, the first part of a Publisher file.
         const auto cutCopy = [](const QString& from, const QString& to, qint64 bytes) {
             QFile in(from), out(to);
             return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)
                 && out.write(in.read(bytes < 0 ? in.size() / 2 : bytes)) > 0;
         };
+        if (haveLegacySamples()) {
+            for (const char* name : {"echo.sdw", "tables.pub"})
+                QVERIFY(QFile::copy(kLegacy + QLatin1Char('/') + QLatin1String(name),
+                                    m_folder + QStringLiteral("/my ") + QLatin1String(name)));
+            QVERIFY(cutCopy(kLegacy + QStringLiteral("/tables.pub"), m_folder + QStringLiteral("/cut.pub"), 3000));
+        }
         QVERIFY(cutCopy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/damaged.doc"), -1));
-        QVERIFY(cutCopy(kLegacy + QStringLiteral("/tables.pub"), m_folder + QStringLiteral("/cut.pub"), 3000));
         for (const QString& f : QDir(m_folder).entryList(QDir::Files))
             m_fingerprints[f] = fingerprint(m_folder + QLatin1Char('/') + f);
     }
@@ -140,22 +144,6 @@ private slots:
     {
         m_batch.host = &m_host;
         const QStringList before = leftovers(m_tmp.path());
-
-        // StarOffice Writer, read by the own OpenDocument reader after conversion.
-        QString res;
-        int usefullChars = 0;
-        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))
-            ->Extract(m_folder + QStringLiteral("/my echo.sdw"), res, usefullChars, m_batch);
-        QVERIFY2(m_host.errors.isEmpty(), qPrintable(m_host.errors.join(QLatin1Char('|'))));
-        QVERIFY(res.startsWith(asPieces({"GNOME Print Perl script\r\n\r\n#!/usr/bin/perl -w"})));
-        QCOMPARE(usefullChars, 2);  // the body; no frames, no notes
-
-        // Publisher: two tables on one page, the master page's empty header and footer.
-        res.clear();
-        usefullChars = 0;
-        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
-            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, m_batch);
-        QCOMPARE(res, asPieces({"a\raa\raaa\raaaa\raaaaa\raaaaaa", "bb\rbbbb\rbbbbbb\rbbbbbbbb", "", ""}));
 
         // Word, Excel and PowerPoint files become their open formats.
         struct Case {
@@ -207,6 +195,32 @@ private slots:
         QCOMPARE(leftovers(m_tmp.path()), before);
     }
 
+    // StarOffice Writer and Publisher through the batch's LibreOffice, still started once.
+    void starOfficeAndPublisher()
+    {
+        NEEDS_LEGACY_SAMPLES();
+        m_batch.host = &m_host;
+        // StarOffice Writer, read by the own OpenDocument reader after conversion.
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))
+            ->Extract(m_folder + QStringLiteral("/my echo.sdw"), res, usefullChars, m_batch);
+        QVERIFY2(m_host.errors.isEmpty(), qPrintable(m_host.errors.join(QLatin1Char('|'))));
+        QVERIFY(res.startsWith(asPieces({"GNOME Print Perl script\r\n\r\n#!/usr/bin/perl -w"})));
+        QCOMPARE(usefullChars, 2);  // the body; no frames, no notes
+
+        // Publisher: two tables on one page, the master page's empty header and footer.
+        res.clear();
+        usefullChars = 0;
+        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
+            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, m_batch);
+        QCOMPARE(res, asPieces({"a\raa\raaa\raaaa\raaaaa\raaaaaa", "bb\rbbbb\rbbbbbb\rbbbbbbbb", "", ""}));
+
+        auto* server = dynamic_cast<LibreOfficeServer*>(m_batch.conversionServer.get());
+        QVERIFY(server);
+        QCOMPARE(server->startCount(), 1);
+    }
+
     // Damaged, protected and unreadable files fail on their own; LibreOffice stays up.
     void failuresStayWithTheirFile_data()
     {
@@ -232,6 +246,8 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, filter);
         QFETCH(QString, message);
+        if (file.endsWith(QLatin1String(".pub")))
+            NEEDS_LEGACY_SAMPLES();
         RecordingHost host;
         m_batch.host = &host;
         m_batch.ExtractionFailed = false;
@@ -275,6 +291,7 @@ private slots:
     // Analysing one file for an automation client ends the LibreOffice it started.
     void automationEndsItsServer()
     {
+        NEEDS_LEGACY_SAMPLES();
         BatchContext ctx;
         ctx.OleProcessing = true;
         QString res;
@@ -289,7 +306,7 @@ private slots:
     // new LibreOffice.
     void crashDuringConversion()
     {
-        QVERIFY(m_server.convert(kLegacy + QStringLiteral("/echo.sdw"), m_tmp.filePath(QStringLiteral("first.odt")),
+        QVERIFY(m_server.convert(wordFile(), m_tmp.filePath(QStringLiteral("first.odt")),
                                  QStringLiteral("writer8"))
                     .ok());
         const qint64 pid = m_server.officePid();
@@ -300,12 +317,12 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             ::kill(pid_t(pid), SIGKILL);
         });
-        const ConversionResult r = m_server.convert(kLegacy + QStringLiteral("/echo.sdw"),
+        const ConversionResult r = m_server.convert(wordFile(),
                                                    m_tmp.filePath(QStringLiteral("crash.odt")), QStringLiteral("writer8"));
         crash.join();
         QCOMPARE(r.status, ConversionResult::Status::Failed);
         QVERIFY2(r.details.contains(QStringLiteral("LibreOffice ended")), qPrintable(r.details));
-        QVERIFY(m_server.convert(kLegacy + QStringLiteral("/echo.sdw"), m_tmp.filePath(QStringLiteral("after.odt")),
+        QVERIFY(m_server.convert(wordFile(), m_tmp.filePath(QStringLiteral("after.odt")),
                                 QStringLiteral("writer8"))
                     .ok());
         QCOMPARE(m_server.startCount(), starts + 1);
@@ -320,7 +337,7 @@ private slots:
         ::kill(pid_t(pid), SIGSTOP);
         QElapsedTimer clock;
         clock.start();
-        const ConversionResult r = m_server.convert(kLegacy + QStringLiteral("/echo.sdw"),
+        const ConversionResult r = m_server.convert(wordFile(),
                                                    m_tmp.filePath(QStringLiteral("hang.odt")), QStringLiteral("writer8"));
         QCOMPARE(r.status, ConversionResult::Status::TimedOut);
         QVERIFY(clock.elapsed() < 20000);
@@ -340,12 +357,14 @@ private slots:
         RecordingHost host;
         ctx.host = &host;
         ctx.conversionServer = server;
+        // Any file will do: LibreOffice is needed before its content is looked at.
+        const QString pub = m_tmp.filePath(QStringLiteral("without.pub"));
+        const QString sdw = m_tmp.filePath(QStringLiteral("without.sdw"));
+        QVERIFY(QFile::copy(wordFile(), pub) && QFile::copy(wordFile(), sdw));
         QString res;
         int usefullChars = 0;
-        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
-            ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, ctx);
-        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))
-            ->Extract(m_folder + QStringLiteral("/my echo.sdw"), res, usefullChars, ctx);
+        officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))->Extract(pub, res, usefullChars, ctx);
+        officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".SDW"))->Extract(sdw, res, usefullChars, ctx);
         QCOMPARE(host.errors,
                  (QStringList{"Cannot start Publisher application!\r\nLibreOffice must be installed to analyze Publisher "
                               "files!",
@@ -361,6 +380,9 @@ private slots:
     }
 
 private:
+    // A Word file made by initTestCase: what the server's own tests convert.
+    QString wordFile() const { return m_folder + QStringLiteral("/Dokument Ünïcødé.doc"); }
+
     QTemporaryDir m_tmp;
     QTemporaryDir m_files;
     QString m_folder;

@@ -2,30 +2,24 @@
 // office suite gives them, GetOOContent's pieces and options, failures and the routing.
 
 #include "odf/OdfFixture.h"
+#include "common/RecordingHost.h"
 #include "testpaths.h"
 
 #include "extraction/OfficeExtractors.h"
-#include "extraction/office/LegacyExtractors.h"
+#include "extraction/office/libreoffice/ConvertingExtractor.h"
+#include "extraction/office/publisher/PublisherContent.h"
 #include "extraction/office/odf/OdfTextDocument.h"
 #include "extraction/office/odf/OpenOfficeContent.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tw;
+using twtest::RecordingHost;
 using twtest::asPieces;
 
 namespace {
-
-struct RecordingHost : IHost {
-    QStringList errors;
-    void ReportError(const QString& pendingText, const QString& details) override
-    {
-        errors << pendingText;
-        Q_UNUSED(details);
-    }
-};
 
 const QString kSep = QStringLiteral("\r\n");
 
@@ -385,15 +379,16 @@ private slots:
         QFETCH(int, family);
         QFETCH(QString, ext);
         QFETCH(bool, own);
-        IOfficeExtractor* mine = legacyExtractorFor(OfficeFamily(family), ext);
-        QCOMPARE(mine != nullptr, own);
-        if (own)
-            QCOMPARE(officeExtractorFor(OfficeFamily(family), ext), mine);
+        IOfficeExtractor* reader = officeExtractorFor(OfficeFamily(family), ext);
+        QVERIFY(reader);
+        const bool mine = dynamic_cast<ConvertingExtractor*>(reader) || dynamic_cast<OpenOfficeExtractor*>(reader)
+            || dynamic_cast<PublisherExtractor*>(reader);
+        QCOMPARE(mine, own);
         // Files of one kind share a reader; the native and the converted .odt differ.
         if (ext == QLatin1String(".SXW"))
-            QCOMPARE(mine, legacyExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".ODT")));
+            QCOMPARE(reader, officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".ODT")));
         if (ext == QLatin1String(".SDW"))
-            QVERIFY(mine != legacyExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".ODT")));
+            QVERIFY(reader != officeExtractorFor(OfficeFamily::OpenOffice, QStringLiteral(".ODT")));
     }
 
 private:

@@ -3,7 +3,7 @@
 #include "common/OfficeRun.h"
 #include "extraction/OfficeExtractors.h"
 #include "extraction/office/powerpoint/PPTContent.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -295,7 +295,7 @@ void TestPowerPoint::failures()
             res, ctx);
         QVERIFY(ctx.ExtractionFailed);
         QCOMPARE(host.errors.size(), 1);
-        QVERIFY(host.errors.first().startsWith(QStringLiteral("Cannot open PowerPoint document!|")));
+        QCOMPARE(host.errors.first(), QStringLiteral("Cannot open PowerPoint document!"));
     }
     {
         // Groups nested thousands deep are hostile: read without a crash, the nesting cut off.

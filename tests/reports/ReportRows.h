@@ -2,7 +2,7 @@
 // Test rows described in a line: "name=a.txt|words=10|unique=4|rate=0.1|checked=0".
 // Rows are made by the list's own formatting, so they read exactly like real list rows.
 
-#include "counting/ListItem.h"
+#include "workflow/ListItem.h"
 #include "counting/Pricing.h"
 #include "reports/ReportSettings.h"
 #include "settings/Options.h"
@@ -69,7 +69,7 @@ inline TListRecord rowFrom(const QString& spec, const PricingOptions& pricing)
     const QString path = kv.contains(QStringLiteral("path")) ? kv.value(QStringLiteral("path"))
                                                              : QStringLiteral("/docs/") + kv.value(QStringLiteral("name"));
     TListRecord r;
-    r.Values = FormatListItem(path, s, pricing, n("rep", 1) != 0, kv.value(QStringLiteral("rate"), QStringLiteral("0.08")));
+    r.setTexts(FormatListItem(path, s, pricing, n("rep", 1) != 0, kv.value(QStringLiteral("rate"), QStringLiteral("0.08"))));
     r.Checked = n("checked", 1) != 0;
     return r;
 }

@@ -2,7 +2,7 @@
 // command, run in process with captured streams and a private TALLYWISE_HOME.
 
 #include "cli/CliRun.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "testpaths.h"
 
 #include <QTemporaryDir>

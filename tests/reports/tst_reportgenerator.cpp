@@ -2,9 +2,9 @@
 // rating type, totals, the written file, failures, and golden reports of three documents.
 
 #include "ReportRows.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "reports/ReportGenerator.h"
-#include "reports/ReportPaths.h"
+#include "settings/Paths.h"
 #include "reports/ReportResources.h"
 #include "reports/TemplateBuilder.h"
 #include "testpaths.h"
@@ -197,7 +197,7 @@ void TestReportGenerator::writesReportFile()
     QString back;
     QVERIFY(LoadWideStringFromFile(out, back));
     QCOMPARE(back, res.html);
-    QVERIFY(ReportFilePath().endsWith(QLatin1String("/_report.htm")));
+    QVERIFY(Paths::reportFilePath().endsWith(QLatin1String("/_report.htm")));
 
     // A folder that cannot take the file: the generation error, not a crash.
     const ReportResult bad = GenerateReport(rows, TStatistics(), rs, QString(), dir.filePath(QStringLiteral("no/such/dir/r.htm")));

@@ -1,11 +1,12 @@
 // Statistics export: the tags over the panel's texts, the built-in text and HTML forms, the
 // user's templates in the program folder, the clipboard payload and writing the files.
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "reports/ReportSettings.h"
+#include "common/RecordingHost.h"
 #include "reports/StatisticsExport.h"
 #include "settings/Options.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,16 +35,6 @@ StatisticsFields sampleFields()
     f.discount = QStringLiteral("0.00");
     return f;
 }
-
-struct AnsweringHost : IHost {
-    bool answer = false;
-    int asked = 0;
-    bool AskYesNo(const QString& q) override
-    {
-        ++asked;
-        return q == QLatin1String("File already exists! Replace?") && answer;
-    }
-};
 
 } // namespace
 
@@ -146,12 +137,12 @@ void TestStatisticsExport::clipboardAndFiles()
     QCOMPARE(c.text, BuiltInStatisticsText(sampleFields()));
     QVERIFY(c.html.contains(QLatin1String("&nbsp;4.80 USD")));
 
-    AnsweringHost host;
+    twtest::RecordingHost host;
     const QString out = dir.filePath(QStringLiteral("stats.txt"));
     QString error;
     QCOMPARE(ExportStatistics(StatisticsFormat::Text, out, sampleFields(), html, dir.path(), &host, &error),
              ExportOutcome::Written);
-    QCOMPARE(host.asked, 0);
+    QVERIFY(host.questions.isEmpty());
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(2) == QByteArray("\xFF\xFE", 2));
@@ -163,7 +154,8 @@ void TestStatisticsExport::clipboardAndFiles()
     QString text;
     QVERIFY(LoadWideStringFromFile(out, text));
     QCOMPARE(text, QStringLiteral("keep"));
-    host.answer = true;
+    QCOMPARE(host.questions, QStringList{QStringLiteral("File already exists! Replace?")});
+    host.yes = true;
     QCOMPARE(ExportStatistics(StatisticsFormat::Html, out, sampleFields(), html, dir.path(), &host), ExportOutcome::Written);
     QVERIFY(LoadWideStringFromFile(out, text));
     QCOMPARE(text, c.html);

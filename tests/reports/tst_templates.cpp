@@ -1,13 +1,14 @@
 // Report template files: the built-in default template, the list of the templates folder,
 // loading, renaming and deleting, the template builder's text and saving, and the tag help.
 
-#include "reports/ReportPaths.h"
+#include "settings/Paths.h"
 #include "reports/ReportResources.h"
 #include "reports/ReportTags.h"
+#include "common/RecordingHost.h"
 #include "reports/TemplateBuilder.h"
 #include "reports/TemplateFiles.h"
-#include "extraction/TextFile.h"
-#include "workflow/Host.h"
+#include "io/TextFile.h"
+#include "batch/Host.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,17 +16,6 @@
 using namespace tw;
 
 namespace {
-
-struct AnsweringHost : IHost {
-    bool answer = false;
-    QStringList questions, errors;
-    bool AskYesNo(const QString& q) override
-    {
-        questions << q;
-        return answer;
-    }
-    void ReportError(const QString& pending, const QString& details) override { errors << pending + QLatin1Char('|') + details; }
-};
 
 void touch(const QString& path, const QByteArray& bytes = "x")
 {
@@ -58,9 +48,9 @@ void TestTemplates::folders()
     const QString home = qEnvironmentVariable("TALLYWISE_HOME");
     if (home.isEmpty())
         QSKIP("run by ctest, which sets TALLYWISE_HOME");
-    QCOMPARE(DocumentsFolder(), QDir::cleanPath(home));
-    QCOMPARE(ProgramFolder(), QDir::cleanPath(home));
-    QCOMPARE(TemplatesFolder(), QDir::cleanPath(home) + QStringLiteral("/Tallywise/Templates"));
+    QCOMPARE(Paths::documentsFolder(), QDir::cleanPath(home));
+    QCOMPARE(Paths::programFolder(), QDir::cleanPath(home));
+    QCOMPARE(Paths::templatesFolder(), QDir::cleanPath(home) + QStringLiteral("/Tallywise/Templates"));
     QCOMPARE(TagHelpFolder(TagHelpKind::Template), QDir::cleanPath(home) + QStringLiteral("/Tallywise"));
     QCOMPARE(TagHelpFolder(TagHelpKind::Invoice), QDir::cleanPath(home));
 }
@@ -295,7 +285,7 @@ void TestTemplates::saveTemplate()
 {
     QTemporaryDir base;
     const QString folder = base.filePath(QStringLiteral("docs/Tallywise/Templates"));  // created on demand
-    AnsweringHost host;
+    twtest::RecordingHost host;
     QString path, error;
     QCOMPARE(SaveReportTemplate(folder, kNewTemplateName, QStringLiteral("one"), &host, &path, &error),
              SaveTemplateOutcome::Saved);
@@ -303,7 +293,7 @@ void TestTemplates::saveTemplate()
     QCOMPARE(LoadTemplateFiles(folder), (QStringList{"<Default template>", "New template.htm"}));
     QVERIFY(host.questions.isEmpty());
 
-    host.answer = false;
+    host.yes = false;
     QCOMPARE(SaveReportTemplate(folder, kNewTemplateName, QStringLiteral("two"), &host), SaveTemplateOutcome::Cancelled);
     QCOMPARE(host.questions, QStringList{"Template file already exists! Replace?"});
     QString text;
@@ -311,16 +301,17 @@ void TestTemplates::saveTemplate()
     QCOMPARE(text, QStringLiteral("one"));
     QCOMPARE(SaveReportTemplate(folder, kNewTemplateName, QStringLiteral("two"), nullptr), SaveTemplateOutcome::Cancelled);
 
-    host.answer = true;
+    host.yes = true;
     QCOMPARE(SaveReportTemplate(folder, kNewTemplateName, QStringLiteral("two"), &host), SaveTemplateOutcome::Saved);
     QVERIFY(LoadWideStringFromFile(path, text));
     QCOMPARE(text, QStringLiteral("two"));
 
     for (const QString& bad : {QStringLiteral("../outside"), QStringLiteral("a/b"), QString(QLatin1Char('x')).repeated(300)}) {
         host.errors.clear();
+        host.details.clear();
         QCOMPARE(SaveReportTemplate(folder, bad, QStringLiteral("x"), &host, nullptr, &error), SaveTemplateOutcome::Failed);
         QCOMPARE(host.errors.size(), 1);
-        QVERIFY(host.errors.first().startsWith(QLatin1String("Error saving template! Filename may be incorrect!|")));
+        QCOMPARE(host.errors.first(), QStringLiteral("Error saving template! Filename may be incorrect!"));
     }
     QVERIFY(!QFile::exists(base.filePath(QStringLiteral("docs/Tallywise/outside.htm"))));
 }

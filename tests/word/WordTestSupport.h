@@ -3,21 +3,16 @@
 // host saw (progress, notices, errors).
 
 #include "DocxBuilder.h"
+#include "common/RecordingHost.h"
 #include "extraction/OfficeExtractors.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace tw::test {
 
-class RecordingHost : public IHost {
-public:
-    QStringList progress, notices, errors;
-    void DoProgress(const QString& message, qint64, qint64) override { progress << message; }
-    void Notice(MessageKind, const QString& text) override { notices << text; }
-    void ReportError(const QString& pendingText, const QString& details) override { errors << pendingText + QStringLiteral(" | ") + details; }
-};
+using twtest::RecordingHost;
 
 struct WordRun {
     QString res;

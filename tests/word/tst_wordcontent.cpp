@@ -150,8 +150,8 @@ void TestWordContent::progressMessages()
     WordRun r;
     r.ctx.options.set(QStringLiteral("BoxWordExcludeFields"), true);
     extractPackage(fullDocument().zip(), r);
-    r.host.progress.removeDuplicates();
-    QCOMPARE(r.host.progress, (QStringList{QStringLiteral("Parsing fields..."), QStringLiteral("Parsing plain text..."),
+    r.host.messages.removeDuplicates();
+    QCOMPARE(r.host.messages, (QStringList{QStringLiteral("Parsing fields..."), QStringLiteral("Parsing plain text..."),
                                            QStringLiteral("Parsing headers/footers..."), QStringLiteral("Parsing shapes..."),
                                            QStringLiteral("Parsing footnotes..."), QStringLiteral("Parsing endnotes..."),
                                            QStringLiteral("Parsing comments..."), QStringLiteral("Parsing inline shapes...")}));
@@ -159,7 +159,7 @@ void TestWordContent::progressMessages()
     WordRun quiet;
     quiet.ctx.OleProcessing = true;
     extractPackage(fullDocument().zip(), quiet);
-    QVERIFY(quiet.host.progress.isEmpty());
+    QVERIFY(quiet.host.messages.isEmpty());
     QCOMPARE(quiet.pieces, allPieces());
 }
 

@@ -3,7 +3,7 @@
 // equal those of the same text saved as a plain text file.
 
 #include "WordTestSupport.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "testpaths.h"
 #include "workflow/Pipeline.h"
 

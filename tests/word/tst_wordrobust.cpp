@@ -68,8 +68,8 @@ void TestWordRobust::badPackages()
     r.ctx.OfficeCounts.Words = 42;  // from an earlier document
     extractPackage(bytes, r);
     QCOMPARE(r.host.errors.size(), 1);
-    QVERIFY2(r.host.errors.first().startsWith(QStringLiteral("Cannot open Word document! | ")), qPrintable(r.host.errors.first()));
-    QVERIFY2(r.host.errors.first().contains(details, Qt::CaseInsensitive), qPrintable(r.host.errors.first()));
+    QCOMPARE(r.host.errors.first(), QStringLiteral("Cannot open Word document!"));
+    QVERIFY2(r.host.details.first().contains(details, Qt::CaseInsensitive), qPrintable(r.host.details.first()));
     QVERIFY(r.ctx.ExtractionFailed);
     QCOMPARE(r.ctx.PendingErrorText, QStringLiteral("Cannot open Word document!"));
     QCOMPARE(r.res, QString());
@@ -119,7 +119,7 @@ void TestWordRobust::failureKeepsTextSoFar()
                    r);
     QCOMPARE(r.pieces, expected);
     QCOMPARE(r.host.errors.size(), 1);
-    QVERIFY(r.host.errors.first().startsWith(QStringLiteral("Cannot open Word document! | ")));
+    QCOMPARE(r.host.errors.first(), QStringLiteral("Cannot open Word document!"));
     QVERIFY(r.ctx.ExtractionFailed);
 }
 

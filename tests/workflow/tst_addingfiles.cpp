@@ -1,9 +1,9 @@
 // How paths reach the list: folder searches, prepared path lists, the duplicate test of each
 // command, pasted text saved as a file, and removal.
-#include "RecordingHost.h"
+#include "common/RecordingHost.h"
 
-#include "counting/ListItem.h"
-#include "extraction/TextFile.h"
+#include "workflow/ListItem.h"
+#include "io/TextFile.h"
 #include "settings/Paths.h"
 #include "workflow/PathList.h"
 #include "workflow/Pipeline.h"
@@ -15,6 +15,7 @@
 #include <QtTest>
 
 using namespace tw;
+using twtest::RecordingHost;
 
 class TestAddingFiles : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Custom text blocks: extract and remove, line by line, match case, trailing spaces, the
 // separator count, and analysis scripts.
 #include "counting/CustomBlocks.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The file list model: rates of new rows, sorting, header clicks, check states, line and page
 // recalculation, removal, renaming on disk and the shortened file names of the progress panel.
-#include "counting/ListItem.h"
+#include "workflow/ListItem.h"
 #include "settings/Options.h"
 #include "workflow/FileList.h"
 #include "workflow/Progress.h"
@@ -56,9 +56,9 @@ void TestFileList::rateOfNewRows()
     for (const char* f : {"/a.txt", "/b.txt", "/c.txt"})
         l.SetItemValues(QLatin1String(f), words(1), true, o);
     QCOMPARE(l.at(0).Values[ColRate], QStringLiteral("0.08"));
-    l.ListRecords[0].Values[ColRate] = QStringLiteral("0.1");
-    l.ListRecords[1].Values[ColRate] = QStringLiteral("0.2");
-    l.ListRecords[2].Values[ColRate] = QStringLiteral("0.3");
+    l.ListRecords[0].setText(ColRate, QStringLiteral("0.1"));
+    l.ListRecords[1].setText(ColRate, QStringLiteral("0.2"));
+    l.ListRecords[2].setText(ColRate, QStringLiteral("0.3"));
     // A refresh took the copy; one row removed, a new file added: it takes the third old rate.
     l.SaveOldListRecords();
     l.DeleteListRecord(0);
@@ -102,8 +102,8 @@ void TestFileList::sorting()
     } rows[] = {{"/z/a", 359, 41}, {"/y/B", 181, 19}, {"/x/c", 0, 0}, {"/a/d", 3, 1}, {"/q/E", 3, 1}};
     for (const auto& r : rows)
         l.SetItemValues(QLatin1String(r.path), words(r.words, r.numbers), true, o);
-    l.ListRecords[3].Values[ColPercentNums] = QStringLiteral("25.09%");
-    l.ListRecords[4].Values[ColPercentNums] = QStringLiteral("25.01%");
+    l.ListRecords[3].setText(ColPercentNums, QStringLiteral("25.09%"));
+    l.ListRecords[4].setText(ColPercentNums, QStringLiteral("25.01%"));
     QCOMPARE(l.at(0).Values[ColPercentNums], QStringLiteral("10.25%"));
     QCOMPARE(l.at(1).Values[ColPercentNums], QStringLiteral("9.50%"));
     l.SortList(column, ascending);

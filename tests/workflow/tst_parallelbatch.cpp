@@ -1,8 +1,8 @@
 // Files read on several threads give what they give one after another: rows, merged word and
 // sentence lists, the counts Word documents store, the unknown-format
 // questions and answers, the host's messages in list order; a cancel keeps the rows taken so far.
-#include "RecordingHost.h"
-#include "extraction/TextFile.h"
+#include "common/RecordingHost.h"
+#include "io/TextFile.h"
 #include "extraction/pdfmaker.h"
 #include "word/DocxBuilder.h"
 #include "workflow/ParallelBatch.h"
@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace tw;
+using twtest::RecordingHost;
 
 namespace {
 

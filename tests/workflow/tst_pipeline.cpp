@@ -1,12 +1,13 @@
 // One file through the pipeline and the batch protocol around it: progress, locking, cancel,
 // servers, the space correction, analysis switched off, saved content, refresh, "Analyze",
 // the frequency list commands and the automation methods.
-#include "RecordingHost.h"
+#include "common/RecordingHost.h"
 
-#include "counting/ListItem.h"
-#include "extraction/TextFile.h"
+#include "workflow/ListItem.h"
+#include "io/TextFile.h"
 #include "settings/Logger.h"
 #include "settings/Paths.h"
+#include "workflow/ParallelBatch.h"
 #include "workflow/Pipeline.h"
 #include "workflow/Progress.h"
 
@@ -16,6 +17,7 @@
 #include <stdexcept>
 
 using namespace tw;
+using twtest::RecordingHost;
 
 class TestPipeline : public QObject {
     Q_OBJECT
@@ -32,6 +34,8 @@ private slots:
     void cancelBetweenFiles();
     void cancelInsideCounting();
     void errorStillUnlocks();
+    void failedFileRule_data();
+    void failedFileRule();
     void serversClosedOncePerBatch();
     void refresh();
     void refreshCancelDropsTheRest();
@@ -90,8 +94,9 @@ void TestPipeline::spaceCorrection()
     s.ctx.CustomAnalysisOn = true;
     s.ctx.customBlocks.command.removeTrailingSpaces = trailing;
     QCOMPARE(s.ProcessFile(write(QStringLiteral("t.txt"), text), true, 0), ProcessOutcome::Added);
-    const TLisItemRecord& v = s.ListRecords.at(0).Values;
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(v[ColWords], v[ColChars]).arg(ColumnInt(v, ColCharsSpaces) - ColumnInt(v, ColChars)),
+    const TListRecord& row = s.ListRecords.at(0);
+    const TLisItemRecord& v = row.Values;
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(v[ColWords], v[ColChars]).arg(row.count(ColCharsSpaces) - row.count(ColChars)),
              expect);
 }
 
@@ -224,6 +229,63 @@ void TestPipeline::errorStillUnlocks()
     QVERIFY(!s.ControlsLocked);
 }
 
+// A file whose reading throws fails; the rule says whether its batch ends there. The session's
+// commands and the batch runner go through the same loop.
+void TestPipeline::failedFileRule_data()
+{
+    QTest::addColumn<bool>("runner");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("errors");
+    const QStringList stopped{QStringLiteral("a.txt")}, all{QStringLiteral("a.txt"), QStringLiteral("c.txt")};
+    QTest::newRow("session, end batch") << false << int(FailedFileRule::EndBatch) << stopped << QStringList{"b broken"};
+    QTest::newRow("session, go on") << false << int(FailedFileRule::GoOn) << all << QStringList();
+    QTest::newRow("runner, end batch") << true << int(FailedFileRule::EndBatch) << stopped << QStringList{"b broken"};
+    QTest::newRow("runner, go on") << true << int(FailedFileRule::GoOn) << all << QStringList();
+}
+
+void TestPipeline::failedFileRule()
+{
+    QFETCH(bool, runner);
+    QFETCH(int, rule);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, errors);
+    AnalysisSession s;
+    RecordingHost host;
+    s.ctx.host = &host;
+    host.onFileName = [](const QString& path) {
+        if (path.endsWith(QLatin1String("b.txt")))
+            throw std::runtime_error("b broken");
+    };
+    const QStringList files{write(QStringLiteral("a.txt"), QStringLiteral("one")),
+                            write(QStringLiteral("b.txt"), QStringLiteral("two")),
+                            write(QStringLiteral("c.txt"), QStringLiteral("three"))};
+    QStringList reports;
+    BatchResult r;
+    if (runner) {
+        ParallelBatch batch(s, 1);
+        batch.failedFile = FailedFileRule(rule);
+        batch.fileDone = [&reports](const BatchFileReport& f) {
+            reports << QStringLiteral("%1 %2 %3").arg(f.index).arg(int(f.outcome)).arg(f.error);
+        };
+        r = batch.run(files);
+    } else {
+        s.failedFileRule = FailedFileRule(rule);
+        r = s.RunBatch(files);
+    }
+    QStringList names;
+    for (const TListRecord& row : s.ListRecords)
+        names << row.Values[ColFileName];
+    QCOMPARE(names, rows);
+    QCOMPARE(r.failed, !errors.isEmpty());
+    QCOMPARE(r.error, errors.value(0));
+    QCOMPARE(host.errors, errors);
+    QCOMPARE(r.processed, FailedFileRule(rule) == FailedFileRule::EndBatch ? 2 : 3);
+    if (runner)
+        QCOMPARE(reports.value(1), QStringLiteral("1 %1 b broken").arg(int(ProcessOutcome::Failed)));
+    QCOMPARE(host.events.last(), QStringLiteral("unlock"));
+}
+
 void TestPipeline::serversClosedOncePerBatch()
 {
     AnalysisSession s;
@@ -252,8 +314,8 @@ void TestPipeline::refresh()
     const QString b = write(QStringLiteral("b.txt"), QStringLiteral("two words"));
     const QString c = write(QStringLiteral("c.txt"), QStringLiteral("three small words"));
     s.RunBatch({a, b, c});
-    s.ListRecords[0].Values[ColRate] = QStringLiteral("0.11");
-    s.ListRecords[1].Values[ColRate] = QStringLiteral("0.22");
+    s.ListRecords[0].setText(ColRate, QStringLiteral("0.11"));
+    s.ListRecords[1].setText(ColRate, QStringLiteral("0.22"));
     QVERIFY(s.UserCheckStatesChanged({true, false, true}));
     // The files change on disk; the unchecked row keeps its old counts.
     write(QStringLiteral("a.txt"), QStringLiteral("now four words here"));
@@ -332,7 +394,7 @@ void TestPipeline::analyze()
     QCOMPARE(s.ListRecords.at(0).Values[ColWords], QStringLiteral("4"));
     QCOMPARE(s.ListRecords.at(0).Values[ColUniqueSentences], QStringLiteral("1"));
     QCOMPARE(s.Totals.SentencesRepetitions, QStringLiteral("50.00%"));
-    QCOMPARE(host.lastNotice, r.message);
+    QCOMPARE(host.lastNotice(), r.message);
     QVERIFY(r.message.startsWith(QLatin1String("Analysis completed in 0 min ")));
     QVERIFY(!s.ControlsLocked);
 }

@@ -1,8 +1,9 @@
 // The statistics panel's totals and the plain-text statistics block.
-#include "counting/ListItem.h"
-#include "extraction/TextFile.h"
+#include "workflow/ListItem.h"
+#include "io/TextFile.h"
 #include "settings/Options.h"
 #include "workflow/FileList.h"
+#include "reports/StatisticsExport.h"
 #include "workflow/Totals.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ QVector<TListRecord> makeRows(std::initializer_list<Row> rows, bool repetitions 
         s.MSWords = r.msWords;
         const TListRecord rec = l.MakeRecord(QLatin1String(r.path), s, r.checked, o, -1);
         l.ListRecords.push_back(rec);
-        l.ListRecords.last().Values[ColRate] = FloatToStrMy(r.rate);
+        l.ListRecords.last().setText(ColRate, FloatToStrMy(r.rate));
     }
     return l.ListRecords;
 }
@@ -114,8 +115,8 @@ void TestTotals::sumsAndRepetitions()
     global.AddWords(words);
 
     QVector<TListRecord> rows = makeRows({{"/a.txt", 100, 0.1, true, 0}, {"/b.txt", 60, 0.1, true, 0}});
-    rows[0].Values[ColSpacesRed] = QStringLiteral("3");
-    rows[1].Values[ColCharsNum] = QStringLiteral("4");
+    rows[0].setText(ColSpacesRed, QStringLiteral("3"));
+    rows[1].setText(ColCharsNum, QStringLiteral("4"));
     const TotalsDisplay d = RefreshOveralStats(rows, global, PricingOptions());
     QCOMPARE(d.WordCount, QStringLiteral("160"));
     QCOMPARE(d.CharsWithSpacesCount, QStringLiteral("960"));

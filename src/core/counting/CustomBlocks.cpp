@@ -1,6 +1,6 @@
 #include "CustomBlocks.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QSaveFile>
 

@@ -9,15 +9,15 @@ namespace tw {
 PricingOptions PricingOptions::fromOptions(const Options& o)
 {
     PricingOptions p;
-    p.ratingType = o.itemIndex("ComboRatingType");
-    p.lineLen = o.value("EditLineLen");
-    p.lineUnit = o.itemIndex("ComboLineLen");
-    p.pageSize = o.value("EditPageSize");
-    p.pageUnit = o.itemIndex("ComboPageSize");
-    p.rate = o.value("EditRate");
-    p.currency = o.text("EditCurrency");
-    p.tax = o.value("EditTax");
-    p.discount = o.value("EditDiscount");
+    p.ratingType = o.itemIndex(opt::ComboRatingType);
+    p.lineLen = o.value(opt::EditLineLen);
+    p.lineUnit = o.itemIndex(opt::ComboLineLen);
+    p.pageSize = o.value(opt::EditPageSize);
+    p.pageUnit = o.itemIndex(opt::ComboPageSize);
+    p.rate = o.value(opt::EditRate);
+    p.currency = o.text(opt::EditCurrency);
+    p.tax = o.value(opt::EditTax);
+    p.discount = o.value(opt::EditDiscount);
     return p;
 }
 

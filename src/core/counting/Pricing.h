@@ -2,6 +2,7 @@
 // Lines, pages, rates and amounts: how counts become prices.
 
 #include "Records.h"
+#include "settings/Options.h"
 
 #include <QLocale>
 #include <QString>
@@ -9,7 +10,6 @@
 
 namespace tw {
 
-class Options;
 
 enum RatingType : int {
     RateCharacters = 0,
@@ -21,16 +21,17 @@ enum RatingType : int {
     RateMSWords = 6,
 };
 
+// The defaults are the option registry's.
 struct PricingOptions {
-    int ratingType = RateWordsNumbers;  // ComboRatingType
-    double lineLen = 55;                // EditLineLen
-    int lineUnit = 1;                   // ComboLineLen
-    double pageSize = 1024;             // EditPageSize
-    int pageUnit = 1;                   // ComboPageSize
-    double rate = 0.08;                 // EditRate
-    QString currency = QStringLiteral("EUR");
-    double tax = 0;                     // EditTax, percent
-    double discount = 0;                // EditDiscount, percent
+    int ratingType = Options().itemIndex(opt::ComboRatingType);
+    double lineLen = Options().value(opt::EditLineLen);
+    int lineUnit = Options().itemIndex(opt::ComboLineLen);
+    double pageSize = Options().value(opt::EditPageSize);
+    int pageUnit = Options().itemIndex(opt::ComboPageSize);
+    double rate = Options().value(opt::EditRate);
+    QString currency = Options().text(opt::EditCurrency);
+    double tax = Options().value(opt::EditTax);  // percent
+    double discount = Options().value(opt::EditDiscount);  // percent
 
     static PricingOptions fromOptions(const Options& o);
 };

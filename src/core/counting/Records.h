@@ -73,10 +73,27 @@ struct TStatRecord {
 
 constexpr int kListColumnCount = 24;
 using TLisItemRecord = std::array<QString, kListColumnCount>;
+// A row's columns as numbers, exactly as its texts show them (rounded as shown; 12.34 for
+// "12.34%"); NaN where a text shows no number ("N/A", the path and the name).
+using TListNumbers = std::array<double, kListColumnCount>;
 
+// One row of the file list: its 24 texts and the same values as numbers, kept in step, so that
+// sorting and sums never read the texts back.
 struct TListRecord {
-    TLisItemRecord Values;
+    TListRecord();
+
+    TLisItemRecord Values;  // as shown; change them through setTexts / setText
+    TListNumbers Numbers;
     bool Checked = false;
+
+    void setTexts(const TLisItemRecord& texts);
+    void setText(int column, const QString& text);
+    // The column's number; 0 where it shows none.
+    double number(int column) const;
+    // An integer column's count; 0 where it shows none or more than 32 bits hold.
+    qint32 count(int column) const;
+    // false where the column shows "N/A" (or a text).
+    bool showsNumber(int column) const;
 };
 
 struct TReportPreviewState {
@@ -84,7 +101,7 @@ struct TReportPreviewState {
     bool wasViewed = false;
 };
 
-// Column indexes of TLisItemRecord.
+// Column indexes of TLisItemRecord and TListNumbers.
 enum ListColumn : int {
     ColWords = 0,
     ColWordsNums = 1,

@@ -13,14 +13,14 @@ const QString kNotEnoughMemoryText = QStringLiteral("Not enough memory to proces
 CountOptions CountOptions::fromOptions(const Options& o)
 {
     CountOptions c;
-    c.sentenceDelimiters = o.text("EditSentenceDelimiters");
-    c.wordConnectors = o.text("EditWordConnectors");
-    c.countWordWithNumsAsNums = o.checked("BoxCountWordWithNumsAsNums");
-    c.ignoreSentencesContainingNumbers = o.checked("BoxIgnoreSentencesContainingNumbers");
-    c.countHanAsWords = o.checked("BoxCountHanAsWords");
-    c.caseSensitive = o.checked("BoxCaseSensitiveStats");
-    c.analyzeRepetitions = o.checked("BoxAnalyzeSentencesRepetitions");
-    c.analyzeTextStatistics = o.checked("BoxAnalyzeTextStatistics");
+    c.sentenceDelimiters = o.text(opt::EditSentenceDelimiters);
+    c.wordConnectors = o.text(opt::EditWordConnectors);
+    c.countWordWithNumsAsNums = o.checked(opt::BoxCountWordWithNumsAsNums);
+    c.ignoreSentencesContainingNumbers = o.checked(opt::BoxIgnoreSentencesContainingNumbers);
+    c.countHanAsWords = o.checked(opt::BoxCountHanAsWords);
+    c.caseSensitive = o.checked(opt::BoxCaseSensitiveStats);
+    c.analyzeRepetitions = o.checked(opt::BoxAnalyzeSentencesRepetitions);
+    c.analyzeTextStatistics = o.checked(opt::BoxAnalyzeTextStatistics);
     return c;
 }
 

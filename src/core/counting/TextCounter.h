@@ -4,6 +4,7 @@
 #include "FrequencyTable.h"
 #include "Records.h"
 #include "Statistics.h"
+#include "settings/Options.h"
 
 #include <QString>
 #include <atomic>
@@ -11,17 +12,17 @@
 
 namespace tw {
 
-class Options;
 
+// The defaults are the option registry's.
 struct CountOptions {
-    QString sentenceDelimiters = QStringLiteral(".!?");
-    QString wordConnectors = QStringLiteral("_@");
-    bool countWordWithNumsAsNums = false;
-    bool ignoreSentencesContainingNumbers = false;
-    bool countHanAsWords = false;
-    bool caseSensitive = false;
-    bool analyzeRepetitions = true;     // BoxAnalyzeSentencesRepetitions
-    bool analyzeTextStatistics = true;  // BoxAnalyzeTextStatistics
+    QString sentenceDelimiters = Options().text(opt::EditSentenceDelimiters);
+    QString wordConnectors = Options().text(opt::EditWordConnectors);
+    bool countWordWithNumsAsNums = Options().checked(opt::BoxCountWordWithNumsAsNums);
+    bool ignoreSentencesContainingNumbers = Options().checked(opt::BoxIgnoreSentencesContainingNumbers);
+    bool countHanAsWords = Options().checked(opt::BoxCountHanAsWords);
+    bool caseSensitive = Options().checked(opt::BoxCaseSensitiveStats);
+    bool analyzeRepetitions = Options().checked(opt::BoxAnalyzeSentencesRepetitions);
+    bool analyzeTextStatistics = Options().checked(opt::BoxAnalyzeTextStatistics);
     bool exportMode = false;            // number tokens are blanked in the text
 
     static CountOptions fromOptions(const Options& o);

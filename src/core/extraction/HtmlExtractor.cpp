@@ -1,7 +1,11 @@
 #include "HtmlExtractor.h"
 
 #include "HtmlEntities.h"
-#include "LargeBuffer.h"
+#include "batch/BatchContext.h"
+#include "io/TextFile.h"
+
+#include <new>
+#include "io/LargeBuffer.h"
 
 
 namespace tw {
@@ -250,6 +254,28 @@ QString FoldLineBreaks(QString text)
 QString HtmlToPlainText(QString markup)
 {
     return scan<true>(markup);
+}
+
+void HtmlReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    try {
+        QString markup;
+        QString error;
+        if (!LoadWideStringFromFile(path, markup, &error)) {
+            res.clear();
+            ctx.failSilently(QStringLiteral("Failed to open HTML file. ") + error);
+            return;
+        }
+        // The separator goes in front of the text, which is then moved (not copied) into an
+        // empty res.
+        QString text = HtmlToPlainText(std::move(markup));
+        text.prepend(QStringView(u"\0 ", 2));
+        usefullChars += 2;
+        res += text;
+    } catch (const std::bad_alloc&) {
+        res.clear();
+        ctx.failSilently(notEnoughMemoryReason());
+    }
 }
 
 } // namespace tw

@@ -3,6 +3,8 @@
 // turns block ends and line breaks into "\r\n", then entity decoding, then folding of repeated
 // line breaks. Works on the decoded markup string; knows nothing of the DOM or the charset.
 
+#include "Extractor.h"
+
 #include <QString>
 
 namespace tw {
@@ -20,5 +22,11 @@ QString DecodeHtmlEntities(QStringView text);
 
 // Every "\r\n\r\n" replaced by "\r\n" until none is left.
 QString FoldLineBreaks(QString text);
+
+// HTML files: the separator U+0000 U+0020, then the page's text.
+class HtmlReader : public IExtractor {
+public:
+    void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
+};
 
 } // namespace tw

@@ -1,41 +1,52 @@
 #include "OfficeExtractors.h"
 
-#include "office/LegacyExtractors.h"
-#include "office/word/WordExtractor.h"
-#include "office/excel/ExcelExtractor.h"
-#include "office/powerpoint/PowerPointExtractor.h"
+#include "FileText.h"
+#include "Formats.h"
+#include "batch/BatchContext.h"
+
+#include <exception>
+#include <new>
 
 namespace tw {
 
 IOfficeExtractor* officeExtractorFor(OfficeFamily family, const QString& upperExt)
 {
-    if (IOfficeExtractor* legacy = legacyExtractorFor(family, upperExt))
-        return legacy;
-    // The readers keep no state of their own: one instance serves every file.
-    static ExcelExtractor excel;
-    static PowerPointExtractor powerPoint;
-    const auto isOneOf = [&](std::initializer_list<const char*> exts) {
-        for (const char* e : exts)
-            if (upperExt == QLatin1String(e))
-                return true;
-        return false;
-    };
+    ExtractionMethod method = ExtractionMethod::Unknown;
     switch (family) {
-    case OfficeFamily::Word:
-        if (word::WordExtractor::handles(upperExt)) {
-            static word::WordExtractor wordReader;
-            return &wordReader;
-        }
-        break;
-    case OfficeFamily::Excel:
-        return isOneOf({".XLSX", ".XLSM", ".XLTX", ".XLTM"}) ? &excel : nullptr;
-    case OfficeFamily::PowerPoint:
-        return isOneOf({".PPTX", ".PPTM", ".PPSX", ".PPSM", ".POTX", ".POTM"}) ? &powerPoint : nullptr;
-    case OfficeFamily::Publisher:
-    case OfficeFamily::OpenOffice:
-        break;
+    case OfficeFamily::Word: method = ExtractionMethod::Word; break;
+    case OfficeFamily::Excel: method = ExtractionMethod::Excel; break;
+    case OfficeFamily::Publisher: method = ExtractionMethod::Publisher; break;
+    case OfficeFamily::OpenOffice: method = ExtractionMethod::OpenOffice; break;
+    case OfficeFamily::PowerPoint: method = ExtractionMethod::PowerPoint; break;
+    }
+    for (const FileFormat& format : fileFormats()) {
+        if (format.method != method)
+            continue;
+        for (const auto& [extensions, reader] : format.readers)
+            if (extensions.isEmpty() || extensions.contains(upperExt))
+                return reader;
     }
     return nullptr;
+}
+
+void OfficeFamilyReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    if (IOfficeExtractor* reader = officeExtractorFor(m_family, upperExtension(path))) {
+        try {
+            reader->Extract(path, res, usefullChars, ctx);
+        } catch (const std::bad_alloc&) {
+            ctx.reportError(officeOpenFailureMessage(m_family), notEnoughMemoryReason());
+        } catch (const std::exception& e) {
+            ctx.reportError(officeOpenFailureMessage(m_family), QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ctx.reportError(officeOpenFailureMessage(m_family));
+        }
+    } else {
+        ctx.reportError(officeStartFailureMessage(m_family));
+    }
+    // A cancelled batch keeps no half-read document; Excel text is kept as far as it was read.
+    if (m_family != OfficeFamily::Excel && ctx.cancelRequested())
+        res.clear();
 }
 
 QString officeFamilyName(OfficeFamily family)

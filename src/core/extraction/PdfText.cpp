@@ -1,5 +1,7 @@
 #include "PdfText.h"
 
+#include "batch/BatchContext.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -165,6 +167,20 @@ PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel)
         r.error = QString::fromLocal8Bit(e.what());
     }
     return r;
+}
+
+void PdfReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    PdfTextResult pdf = GetPdfText(path, ctx.cancel);
+    if (!pdf.ok) {
+        ctx.failSilently(pdf.error);
+        return;
+    }
+    res = std::move(pdf.text);
+    if (pdf.noText && ctx.host && !ctx.OleProcessing)
+        ctx.host->Notice(MessageKind::Warning,
+                         QStringLiteral("No text found: the pages of this PDF document have no text layer "
+                                        "(scanned images?)."));
 }
 
 } // namespace tw

@@ -2,6 +2,8 @@
 // PDF text with poppler: every page in reading order, a form feed after each page. Lines are
 // rebuilt from poppler's words so that a hyphen ending a line stays in the text.
 
+#include "Extractor.h"
+
 #include <QString>
 
 #include <atomic>
@@ -18,5 +20,11 @@ struct PdfTextResult {
 
 // cancel, when given, is looked at between pages.
 PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel = nullptr);
+
+// PDF files through GetPdfText; a document without a text layer gets a warning.
+class PdfReader : public IExtractor {
+public:
+    void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
+};
 
 } // namespace tw

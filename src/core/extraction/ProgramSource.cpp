@@ -90,6 +90,14 @@ int IsProgramSourceExtension(const QString& ext)
     return 0;
 }
 
+QStringList ProgramSourceExtensions()
+{
+    QStringList out;
+    for (const char* e : kSourceExtensions)
+        out << QLatin1String(e);
+    return out;
+}
+
 void ExtractTextFromProgramSource(QString& res, QStringView s, const QString& ext, int& usefullChars,
                                   const SourceTextOptions& options)
 {

@@ -3,12 +3,15 @@
 // with a small delimiter scan (one delimiter family for Pascal-like files, one for C-like files).
 
 #include <QString>
+#include <QStringList>
 
 namespace tw {
 
 // 1-based position of the upper-cased extension (dot included) in the table of program source
 // extensions (.PAS .DPR .DPK .DFM .XFM .C .CPP .PHP .JAVA .JS); 0 when it is not a source.
 int IsProgramSourceExtension(const QString& ext);
+// That table, in its order.
+QStringList ProgramSourceExtensions();
 
 // Which kinds of piece are kept ("Analyze string constants", "Analyze comments").
 struct SourceTextOptions {

@@ -1,10 +1,10 @@
 #include "XmlText.h"
 
-#include "LargeBuffer.h"
-#include "TextFile.h"
+#include "io/LargeBuffer.h"
+#include "io/TextFile.h"
 
 #include "settings/Options.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QFile>
 #include <QSet>
@@ -135,12 +135,12 @@ bool declaresWindows1252(const QByteArray& data)
 XmlTextOptions XmlTextOptions::fromOptions(const Options& o)
 {
     XmlTextOptions x;
-    if (o.checked("RadioXMLAttributes"))
+    if (o.checked(opt::RadioXMLAttributes))
         x.mode = XmlValueMode::Attributes;
-    else if (o.checked("RadioXMLBoth"))
+    else if (o.checked(opt::RadioXMLBoth))
         x.mode = XmlValueMode::Both;
-    x.tags = o.text("MemoXMLTags").split(QLatin1Char('\n'));
-    x.processListed = o.itemIndex("RadioXMLTags") == 1;
+    x.tags = o.text(opt::MemoXMLTags).split(QLatin1Char('\n'));
+    x.processListed = o.itemIndex(opt::RadioXMLTags) == 1;
     return x;
 }
 

@@ -2,6 +2,8 @@
 // XML documents counted on their values: attribute values, element values or both, in document
 // order, with an optional list of element names to skip or to keep.
 
+#include "Extractor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +33,14 @@ void GetXmlFileText(const QString& path, QString& res, int& usefullChars, BatchC
 // holds the values read before the damage).
 bool GetXmlText(QByteArray data, const XmlTextOptions& options, QString& res, int& usefullChars,
                 QString* error = nullptr);
+
+// XML files through GetXmlFileText.
+class XmlReader : public IExtractor {
+public:
+    void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override
+    {
+        GetXmlFileText(path, res, usefullChars, ctx);
+    }
+};
 
 } // namespace tw

@@ -1,6 +1,6 @@
 #include "DocxPackageWriter.h"
 
-#include "FileCommit.h"
+#include "io/FileCommit.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,13 +5,13 @@
 #include "DocxTagReplacer.h"
 #include "InvoiceTags.h"
 #include "ReportGenerator.h"
-#include "ReportPaths.h"
+#include "settings/Paths.h"
 #include "ReportResources.h"
 #include "ReportTable.h"
-#include "SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 #include "StatisticsExport.h"
 #include "extraction/office/OoxmlPackage.h"
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,12 +200,12 @@ QString libreOfficeMessage(const SofficeResult& c, const QString& otherwise)
 
 bool InstallShippedInvoiceTemplate(QString* path, QString* error)
 {
-    const QString file = ProgramFolder() + QLatin1Char('/') + kShippedInvoiceTemplateName;
+    const QString file = Paths::programFolder() + QLatin1Char('/') + kShippedInvoiceTemplateName;
     if (path)
         *path = file;
     if (QFileInfo(file).isFile())
         return true;
-    if (!EnsureFolder(ProgramFolder(), error))
+    if (!Paths::ensureFolder(Paths::programFolder(), error))
         return false;
     QSaveFile f(file);
     const QByteArray bytes = ShippedInvoiceTemplate();
@@ -222,7 +222,7 @@ InvoiceTemplateCheck ResolveInvoiceTemplate(const QString& field, QString& path)
     path.clear();
     if (name.isEmpty())
         return InvoiceTemplateCheck::NotChosen;
-    path = QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(name));
+    path = QDir::cleanPath(QDir(Paths::programFolder()).absoluteFilePath(name));
     if (QFileInfo(path).isFile())
         return InvoiceTemplateCheck::Ok;
     if (name.compare(kDefaultInvoiceTemplateName, Qt::CaseInsensitive) == 0) {
@@ -235,7 +235,7 @@ InvoiceTemplateCheck ResolveInvoiceTemplate(const QString& field, QString& path)
     return InvoiceTemplateCheck::Missing;
 }
 
-QString InvoicesFolder() { return TallywiseDocumentsFolder() + QStringLiteral("/Invoices"); }
+QString InvoicesFolder() { return Paths::tallywiseDocumentsFolder() + QStringLiteral("/Invoices"); }
 
 QString DefaultInvoiceFile(const QString& folder, const QDateTime& now)
 {
@@ -301,7 +301,7 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     // Where it goes: never over an existing file without a Yes, never over the template.
     QString out = request.outputFile;
     if (out.isEmpty()) {
-        if (!EnsureFolder(InvoicesFolder(), &error))
+        if (!Paths::ensureFolder(InvoicesFolder(), &error))
             return failed(kErrorGeneratingInvoice, error);
         out = DefaultInvoiceFile();
     }
@@ -322,7 +322,7 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
             return r;
         }
     }
-    if (!EnsureFolder(QFileInfo(out).absolutePath(), &error))
+    if (!Paths::ensureFolder(QFileInfo(out).absolutePath(), &error))
         return failed(kErrorGeneratingInvoice, error);
 
     // The template as a WordprocessingML package; other formats through LibreOffice.

@@ -1,7 +1,7 @@
 #include "ReportGenerator.h"
 
 #include "ReportResources.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "settings/Options.h"
 #include "workflow/Totals.h"
 

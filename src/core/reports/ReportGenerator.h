@@ -2,7 +2,7 @@
 // From the file list to a written report: each checked row read back into a report record,
 // the totals accumulated over them, the template filled and the result saved.
 
-#include "ReportPaths.h"
+#include "settings/Paths.h"
 #include "ReportSettings.h"
 #include "ReportTags.h"
 #include "counting/Records.h"
@@ -50,6 +50,6 @@ struct ReportResult {
 
 // The whole generation. An empty template means the built-in default template.
 ReportResult GenerateReport(const QVector<TListRecord>& rows, const TStatistics& global, const ReportSettings& rs,
-                            const QString& templateText, const QString& outputFile = ReportFilePath());
+                            const QString& templateText, const QString& outputFile = Paths::reportFilePath());
 
 } // namespace tw

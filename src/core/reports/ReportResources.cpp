@@ -1,6 +1,6 @@
 #include "ReportResources.h"
 
-#include "ReportPaths.h"
+#include "settings/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,12 +55,12 @@ QByteArray ShippedInvoiceTemplate() { return resourceBytes(QStringLiteral("Invoi
 
 QString TagHelpFolder(TagHelpKind kind)
 {
-    return kind == TagHelpKind::Template ? TallywiseDocumentsFolder() : ProgramFolder();
+    return kind == TagHelpKind::Template ? Paths::tallywiseDocumentsFolder() : Paths::programFolder();
 }
 
 bool WriteTagHelp(TagHelpKind kind, const QString& folder, QString* pageFile, QString* error)
 {
-    if (!EnsureFolder(folder, error))
+    if (!Paths::ensureFolder(folder, error))
         return false;
     const QString page = folder + QStringLiteral("/Tags.htm");
     QFile::remove(page);

@@ -9,8 +9,8 @@ ReportSettings ReportSettings::fromOptions(const Options& o, const TotalsDisplay
 {
     ReportSettings rs;
     rs.pricing = PricingOptions::fromOptions(o);
-    rs.lineSizeText = FloatToStrGeneral(o.value("EditLineLen"));
-    rs.pageSizeText = FloatToStrGeneral(o.value("EditPageSize"));
+    rs.lineSizeText = FloatToStrGeneral(o.value(opt::EditLineLen));
+    rs.pageSizeText = FloatToStrGeneral(o.value(opt::EditPageSize));
     rs.wordsRepetitionsText = panel.WordsRepetitions;
     rs.sentencesRepetitionsText = panel.SentencesRepetitions;
     return rs;

@@ -3,9 +3,10 @@
 #include "ReportResources.h"
 #include "ReportSettings.h"
 #include "TagReplace.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "settings/Options.h"
-#include "workflow/Host.h"
+#include "settings/Paths.h"
+#include "batch/Host.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,9 +42,9 @@ StatisticsFields StatisticsFields::from(const TotalsDisplay& panel, const Option
 {
     StatisticsFields f;
     f.panel = panel;
-    f.rate = FormatEditValue(o.value("EditRate"));
-    f.tax = FormatEditValue(o.value("EditTax"));
-    f.discount = FormatEditValue(o.value("EditDiscount"));
+    f.rate = FormatEditValue(o.value(opt::EditRate));
+    f.tax = FormatEditValue(o.value(opt::EditTax));
+    f.discount = FormatEditValue(o.value(opt::EditDiscount));
     return f;
 }
 
@@ -89,6 +90,21 @@ QString GetTotalStatsToString(const StatisticsFields& f, const QString& programF
     if (LoadWideStringFromFile(QDir(programFolder).filePath(QStringLiteral("Statistics.txt")), templ))
         return ReplaceStatisticsTags(templ, f);
     return BuiltInStatisticsText(f);
+}
+
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing, const QString& programFolder)
+{
+    StatisticsFields f;
+    f.panel = totals;
+    f.rate = FormatEditValue(pricing.rate);
+    f.tax = FormatEditValue(pricing.tax);
+    f.discount = FormatEditValue(pricing.discount);
+    return GetTotalStatsToString(f, programFolder);
+}
+
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)
+{
+    return GetTotalStatsToString(totals, pricing, Paths::programFolder());
 }
 
 QString JoinLinesCrLf(const QString& text)

@@ -32,6 +32,11 @@ QString BuiltInStatisticsText(const StatisticsFields& f);
 
 // "Statistics.txt" of programFolder with the tags replaced, else the built-in text.
 QString GetTotalStatsToString(const StatisticsFields& f, const QString& programFolder);
+// The plain-text statistics block of the totals panel (CR LF line ends), through programFolder's
+// "Statistics.txt" as above; without a folder, the program's.
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing,
+                              const QString& programFolder);
+QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing);
 
 // The HTML statistics template as the program holds it: the built-in table until a
 // "Statistics.htm" is loaded; a file that cannot be read leaves the previous text.

@@ -1,11 +1,11 @@
 #include "TemplateBuilder.h"
 
 #include "ProgramInfo.h"
-#include "ReportPaths.h"
+#include "settings/Paths.h"
 #include "ReportTags.h"
 #include "TemplateFiles.h"
-#include "extraction/TextFile.h"
-#include "workflow/Host.h"
+#include "io/TextFile.h"
+#include "batch/Host.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,7 +132,7 @@ SaveTemplateOutcome SaveReportTemplate(const QString& folder, const QString& nam
     if (path)
         *path = file;
     QString why;
-    bool ok = EnsureFolder(folder, &why);
+    bool ok = Paths::ensureFolder(folder, &why);
     if (ok && !IsPlainFileName(name + QStringLiteral(".htm"))) {
         // A separator would put the file outside the templates folder.
         why = QStringLiteral("\"%1\" is not a valid file name").arg(name);

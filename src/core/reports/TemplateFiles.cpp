@@ -1,7 +1,7 @@
 #include "TemplateFiles.h"
 
 #include "ReportResources.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <stdexcept>
+
 namespace tw {
 
 namespace {
@@ -10,98 +12,13 @@ struct Seed {
     const char* name;
     OptionType type;
     const char* def;
+    bool stored;
 };
 
-// The main window's stored options in their settings order, then the options that are not stored.
-const Seed kStored[] = {
-    {"BoxWordExcludeFields.Checked", OptionType::Bool, "FALSE"},
-    {"BoxWordIncludeAutoShapes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeComments.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeDiagrams.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeEndnotes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeFooters.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeFootnotes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeGrouped.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeHeaders.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludePlainText.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeTextBoxes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxWordIncludeWordArt.Checked", OptionType::Bool, "TRUE"},
-    {"EditInvoiceFile.Text", OptionType::Text, "Invoice.dot"},
-    {"EditLineLen.Value", OptionType::Double, "55"},
-    {"EditPageSize.Value", OptionType::Double, "1024"},
-    {"ComboLineLen.ItemIndex", OptionType::Int, "1"},
-    {"ComboPageSize.ItemIndex", OptionType::Int, "1"},
-    {"ComboRatingType.ItemIndex", OptionType::Int, "5"},
-    {"BoxCountWordWithNumsAsNums.Checked", OptionType::Bool, "FALSE"},
-    {"BoxIgnoreSentencesContainingNumbers.Checked", OptionType::Bool, "FALSE"},
-    {"List.Tag", OptionType::Int, "0"},
-    {"EditTax.Value", OptionType::Double, "0"},
-    {"EditRate.Value", OptionType::Double, "0.08"},
-    {"EditDiscount.Value", OptionType::Double, "0"},
-    {"BoxAnalyzeSentencesRepetitions.Checked", OptionType::Bool, "TRUE"},
-    {"BoxAnalyzeTextStatistics.Checked", OptionType::Bool, "TRUE"},
-    {"BoxCaseSensitiveStats.Checked", OptionType::Bool, "FALSE"},
-    {"BoxExcelIncludeAutoShapes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeChartAxis.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeCharts.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeChartTitles.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeComments.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeDiagrams.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeGrouped.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludePlainText.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeSheetTitles.Checked", OptionType::Bool, "FALSE"},
-    {"BoxExcelIncludeTextBoxes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeWordArt.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeAutoShapes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeComments.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeDiagrams.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeGrouped.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludePlaceHolders.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeTextBoxes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPPTIncludeWordArt.Checked", OptionType::Bool, "TRUE"},
-    {"ListWords.Tag", OptionType::Int, "1"},
-    {"ListSentences.Tag", OptionType::Int, "1"},
-    {"BoxCountHanAsWords.Checked", OptionType::Bool, "FALSE"},
-    {"AViewStyleList.Checked", OptionType::Bool, "FALSE"},
-    {"AViewStyleReport.Checked", OptionType::Bool, "TRUE"},
-    {"AToolbarTop.Checked", OptionType::Bool, "TRUE"},
-    {"AToolbarBottom.Checked", OptionType::Bool, "FALSE"},
-    {"AToolbarOff.Checked", OptionType::Bool, "FALSE"},
-    {"BoxAutoAnalyzeFiles.Checked", OptionType::Bool, "TRUE"},
-    {"PanelLower.Height", OptionType::Int, "269"},
-    {"AToggleLowerPanel.Tag", OptionType::Int, "0"},
-    {"GroupGeneralSources.Height", OptionType::Int, "209"},
-    {"BoxSourcesCountStrings.Checked", OptionType::Bool, "TRUE"},
-    {"BoxSourcesCountComments.Checked", OptionType::Bool, "FALSE"},
-    {"BoxConfirmExit.Checked", OptionType::Bool, "FALSE"},
-    {"BoxAddFoldersWithSubfolders.Checked", OptionType::Bool, "TRUE"},
-    {"RadioXMLAttributes.Checked", OptionType::Bool, "FALSE"},
-    {"RadioXMLBoth.Checked", OptionType::Bool, "FALSE"},
-    {"RadioXMLNodes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPubAltTexts.Checked", OptionType::Bool, "FALSE"},
-    {"BoxPubFooters.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPubHeaders.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPubProcessGrouped.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPubShapes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxPubWordArt.Checked", OptionType::Bool, "TRUE"},
-    {"BoxOOEndNotes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxOOFootNotes.Checked", OptionType::Bool, "TRUE"},
-    {"BoxOOText.Checked", OptionType::Bool, "TRUE"},
-    {"BoxOOTextFrames.Checked", OptionType::Bool, "TRUE"},
-    {"BoxExcelIncludeHiddenCells.Checked", OptionType::Bool, "TRUE"},
-    {"PageControl.Visible", OptionType::Bool, "TRUE"},
-    {"EditCurrency.Text", OptionType::Text, "EUR"},
-    {"EditSentenceDelimiters.Text", OptionType::Text, ".!?"},
-    {"EditWordConnectors.Text", OptionType::Text, "_@"},
-    {"PageControl.Tag", OptionType::Int, "0"},
-    {"BoxPPTIncludeNotes.Checked", OptionType::Bool, "TRUE"},
-    {"AMinimizeToTray.Checked", OptionType::Bool, "FALSE"},
-};
-
-const Seed kTransient[] = {
-    {"BoxAutoSaveContent.Checked", OptionType::Bool, "FALSE"},
-    {"MemoXMLTags.Text", OptionType::Text, ""},
-    {"RadioXMLTags.ItemIndex", OptionType::Int, "0"},
+const Seed kOptions[] = {
+#define TW_OPTION(key, name, type, def, stored) {name, OptionType::type, def, stored},
+#include "OptionList.h"
+#undef TW_OPTION
 };
 
 QVariant convert(OptionType type, const QVariant& v, bool* ok)
@@ -147,23 +64,19 @@ bool parseBoolText(const QString& s, bool* ok)
 
 OptionsRegistry::OptionsRegistry()
 {
-    auto addAll = [this](const Seed* seeds, size_t n, bool stored) {
-        for (size_t i = 0; i < n; ++i) {
-            OptionDef d{QString::fromLatin1(seeds[i].name), seeds[i].type, {}, stored};
-            bool ok = false;
-            d.defaultValue = convert(d.type, QString::fromLatin1(seeds[i].def), &ok);
-            Q_ASSERT(ok);
-            m_byName.insert(d.name, int(m_defs.size()));
-            const QString ctl = d.control();
-            if (m_byControl.contains(ctl))
-                m_byControl[ctl] = -1;  // ambiguous: needs the full name
-            else
-                m_byControl.insert(ctl, int(m_defs.size()));
-            m_defs.push_back(d);
-        }
-    };
-    addAll(kStored, sizeof kStored / sizeof *kStored, true);
-    addAll(kTransient, sizeof kTransient / sizeof *kTransient, false);
+    for (const Seed& seed : kOptions) {
+        OptionDef d{QString::fromLatin1(seed.name), seed.type, {}, seed.stored};
+        bool ok = false;
+        d.defaultValue = convert(d.type, QString::fromLatin1(seed.def), &ok);
+        Q_ASSERT(ok);
+        m_byName.insert(d.name, int(m_defs.size()));
+        const QString ctl = d.control();
+        if (m_byControl.contains(ctl))
+            m_byControl[ctl] = -1;  // ambiguous: needs the full name
+        else
+            m_byControl.insert(ctl, int(m_defs.size()));
+        m_defs.push_back(d);
+    }
 }
 
 const OptionsRegistry& OptionsRegistry::instance()
@@ -191,7 +104,12 @@ QVariant Options::get(const QString& name) const
 
 QVariant Options::read(const char* control, const char* property) const
 {
-    return get(QLatin1String(control) + QLatin1Char('.') + QLatin1String(property));
+    const QString name = QLatin1String(control) + QLatin1Char('.') + QLatin1String(property);
+    const QVariant v = get(name);
+    // A misspelt name must not read as false or 0.
+    if (!v.isValid())
+        throw std::invalid_argument("Unknown option: " + name.toStdString());
+    return v;
 }
 
 bool Options::checked(const char* control) const { return read(control, "Checked").toBool(); }

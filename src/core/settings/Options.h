@@ -13,6 +13,27 @@ namespace tw {
 
 enum class OptionType { Bool, Int, Double, Text };
 
+// Typed keys of the registry, one per option (OptionList.h): opt::BoxCountHanAsWords is a
+// BoolOption, opt::EditRate a DoubleOption. A misspelt key does not compile.
+struct BoolOption {
+    const char* name;
+};
+struct IntOption {
+    const char* name;
+};
+struct DoubleOption {
+    const char* name;
+};
+struct TextOption {
+    const char* name;
+};
+
+namespace opt {
+#define TW_OPTION(key, name, type, def, stored) inline constexpr type##Option key{name};
+#include "OptionList.h"
+#undef TW_OPTION
+} // namespace opt
+
 struct OptionDef {
     QString name;        // "Control.Property", e.g. "BoxWordIncludeHeaders.Checked"
     OptionType type;
@@ -40,13 +61,21 @@ class Options {
 public:
     Options() = default;
 
-    // Typed reads by control name: checked("BoxCountHanAsWords"), text("EditCurrency"), ...
+    // Typed reads: checked(opt::BoxCountHanAsWords), text(opt::EditCurrency), ...
+    bool checked(BoolOption key) const { return get(QLatin1String(key.name)).toBool(); }
+    QString text(TextOption key) const { return get(QLatin1String(key.name)).toString(); }
+    double value(DoubleOption key) const { return get(QLatin1String(key.name)).toDouble(); }
+    int itemIndex(IntOption key) const { return get(QLatin1String(key.name)).toInt(); }
+    int tag(IntOption key) const { return get(QLatin1String(key.name)).toInt(); }
+    // The same by control name, for code that holds names ("BoxCountHanAsWords"); a name the
+    // registry does not know throws std::invalid_argument.
     bool checked(const char* control) const;
     QString text(const char* control) const;
     double value(const char* control) const;
     int itemIndex(const char* control) const;
     int tag(const char* control) const;
 
+    // By full name ("EditRate.Value"); an invalid QVariant for a name the registry does not know.
     QVariant get(const QString& name) const;
     // Sets by full name or unambiguous control name; converts text ("TRUE"/"Y"/"0.5").
     bool set(const QString& nameOrControl, const QVariant& value, QString* error = nullptr);

@@ -48,10 +48,21 @@ QString Paths::settingsFolder()
 QString Paths::settingsFilePath() { return join(settingsFolder(), "Tallywise.ini"); }
 QString Paths::logFilePath() { return join(documentsFolder(), "Tallywise.log"); }
 QString Paths::contentTmpFolder() { return join(documentsFolder(), "Tallywise/Tmp"); }
+QString Paths::tallywiseDocumentsFolder() { return join(documentsFolder(), "Tallywise"); }
 QString Paths::templatesFolder() { return join(documentsFolder(), "Tallywise/Templates"); }
 QString Paths::programTmpFolder() { return join(programFolder(), "Tmp"); }
 QString Paths::scriptsFolder() { return join(programFolder(), "Scripts"); }
 QString Paths::systemTempFolder() { return QDir::tempPath(); }
+
+QString Paths::reportFilePath()
+{
+    // The per-user runtime folder (private, checked by Qt) rather than the shared /tmp, where
+    // another user could hold the fixed name first.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/_report.htm");
+}
 
 bool Paths::ensureFolder(const QString& folder, QString* error)
 {

@@ -21,10 +21,13 @@ public:
 
     static QString logFilePath();         // documents/Tallywise.log
     static QString contentTmpFolder();    // documents/Tallywise/Tmp: saved content, pasted text
+    static QString tallywiseDocumentsFolder();  // documents/Tallywise: the tag help page, Invoices
     static QString templatesFolder();     // documents/Tallywise/Templates
     static QString programTmpFolder();    // program/Tmp, cleaned at close
     static QString scriptsFolder();       // program/Scripts: analysis scripts
     static QString systemTempFolder();    // the system's temporary folder
+    // The generated report "_report.htm" in the user's private runtime folder.
+    static QString reportFilePath();
 
     // Creates folder (and its parents) when missing.
     static bool ensureFolder(const QString& folder, QString* error = nullptr);

@@ -1,6 +1,6 @@
 #include "SettingsFile.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>

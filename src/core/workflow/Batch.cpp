@@ -1,7 +1,7 @@
 // AnalysisSession: the batch protocol and the commands built on it.
 #include "Pipeline.h"
 
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "settings/Paths.h"
 #include "workflow/Progress.h"
 
@@ -66,48 +66,39 @@ void AnalysisSession::CloseServers()
     ctx.conversionServer.reset();
 }
 
-BatchResult AnalysisSession::runFiles(const QStringList& files, const QVector<int>* oldRows)
+BatchResult AnalysisSession::runFiles(const QStringList& files, const BatchLoopSettings& loop,
+                                      const QVector<int>* oldRows)
 {
     BatchResult result;
     const qint64 count = files.size();
     DoProgress(kProcessingFilesText, 0, count * 100);
     try {
-        for (qint64 k = 0; k < count; ++k) {
+        for (int k = 0; k < count && !cancelRequested(); ++k) {
+            if (loop.fileStarting)
+                loop.fileStarting(k, files.at(k));
             const int rowsBefore = List.size();
-            ProcessOutcome outcome;
-            if (oldRows) {
-                // A rebuilt row keeps its own rate, even when an earlier row was skipped.
-                const int old = oldRows->at(k);
-                m_rateSourceRow = old;
-                outcome = ProcessFile(files.at(k), List.OldListRecords.at(old).Checked, old);
-                m_rateSourceRow = -1;
-            } else {
-                outcome = ProcessFile(files.at(k), true, 0);
-            }
+            const BatchFileReport report = processListFile(k, files.at(k), oldRows);
             ++result.processed;
             result.added += List.size() - rowsBefore;
-            if (outcome == ProcessOutcome::Failed) {
+            if (report.outcome == ProcessOutcome::Cancelled)
+                break;
+            if (loop.fileDone)
+                loop.fileDone(report);
+            if (report.outcome == ProcessOutcome::Failed && loop.failedFile == FailedFileRule::EndBatch) {
                 result.failed = true;
-                result.error = lastError;
+                result.error = report.error;
                 break;
             }
-            DoProgress(kProcessingFilesText, (k + 1) * 100, count * 100);
+            DoProgress(kProcessingFilesText, qint64(k + 1) * 100, count * 100);
             if (ctx.host)
                 ctx.host->DoProcessMessages();
-            if (cancelRequested()) {
-                result.cancelled = true;
-                break;
-            }
         }
-    } catch (const std::bad_alloc&) {
-        m_rateSourceRow = -1;
+    } catch (...) {
+        // Anything else that goes wrong (the host, the progress) ends the batch.
         result.failed = true;
-        result.error = kNotEnoughMemoryText;
-    } catch (const std::exception& e) {
-        m_rateSourceRow = -1;
-        result.failed = true;
-        result.error = QString::fromLocal8Bit(e.what());
+        result.error = ExceptionText(std::current_exception());
     }
+    result.cancelled = cancelRequested();
     if (result.failed && ctx.host && !ctx.OleProcessing)
         ctx.host->ReportError(result.error, result.error);
     RefreshOveralStats();
@@ -115,11 +106,42 @@ BatchResult AnalysisSession::runFiles(const QStringList& files, const QVector<in
     return result;
 }
 
+BatchFileReport AnalysisSession::processListFile(int k, const QString& file, const QVector<int>* oldRows)
+{
+    BatchFileReport report;
+    report.index = k;
+    report.path = file;
+    const bool failedBefore = ctx.ExtractionFailed;
+    ctx.ExtractionFailed = false;
+    try {
+        if (oldRows) {
+            // A rebuilt row keeps its own rate, even when an earlier row was skipped.
+            const int old = oldRows->at(k);
+            m_rateSourceRow = old;
+            report.outcome = ProcessFile(file, List.OldListRecords.at(old).Checked, old);
+        } else {
+            report.outcome = ProcessFile(file, true, 0);
+        }
+    } catch (...) {
+        report.outcome = ProcessOutcome::Failed;
+        lastError = ExceptionText(std::current_exception());
+    }
+    m_rateSourceRow = -1;
+    if (report.outcome == ProcessOutcome::Failed)
+        report.error = lastError;
+    report.extractionFailed = ctx.ExtractionFailed;
+    report.failureReason = ctx.ExtractionFailureReason;
+    ctx.ExtractionFailed = failedBefore || report.extractionFailed;
+    return report;
+}
+
 BatchResult AnalysisSession::RunBatch(const QStringList& files)
 {
     resetBatchFlags();
     BatchLock lock(*this);
-    return runFiles(files, nullptr);
+    BatchLoopSettings loop;
+    loop.failedFile = failedFileRule;
+    return runFiles(files, loop);
 }
 
 BatchResult AnalysisSession::Refresh()
@@ -141,7 +163,9 @@ BatchResult AnalysisSession::Refresh()
         files << List.OldListRecords.at(k).Values[ColFilePath];
         rows << k;
     }
-    return runFiles(files, &rows);
+    BatchLoopSettings loop;
+    loop.failedFile = failedFileRule;
+    return runFiles(files, loop, &rows);
 }
 
 AnalyzeResult AnalysisSession::Analyze()
@@ -192,7 +216,7 @@ BatchResult AnalysisSession::AddFolder(const QString& folder)
     ctx.LastFileFormatResult = {};
     QStringList found;
     QString error;
-    if (!FindFiles(folder, ctx.options.checked("BoxAddFoldersWithSubfolders"), found, &error)) {
+    if (!FindFiles(folder, ctx.options.checked(opt::BoxAddFoldersWithSubfolders), found, &error)) {
         BatchResult r;
         r.failed = true;
         r.error = error;
@@ -213,7 +237,7 @@ BatchResult AnalysisSession::AddDroppedFiles(const QStringList& paths)
     if (ControlsLocked)
         return {};  // a drop while a batch runs is discarded
     const PreparedPaths p = PreparePathList(paths, List.pathKeys(DuplicateTest::Exact), DuplicateTest::Exact,
-                                            ctx.options.checked("BoxAddFoldersWithSubfolders"));
+                                            ctx.options.checked(opt::BoxAddFoldersWithSubfolders));
     return RunBatch(p.files);
 }
 
@@ -223,7 +247,7 @@ BatchResult AnalysisSession::PasteFiles(const QStringList& paths)
         return {};
     const PreparedPaths p = PreparePathList(paths, List.pathKeys(DuplicateTest::IgnoreCase),
                                             DuplicateTest::IgnoreCase,
-                                            ctx.options.checked("BoxAddFoldersWithSubfolders"));
+                                            ctx.options.checked(opt::BoxAddFoldersWithSubfolders));
     return RunBatch(p.files);
 }
 
@@ -350,7 +374,7 @@ void AnalysisSession::ListTextChanged()
 
 void AnalysisSession::ListColumnClick(int column)
 {
-    const int tag = FileList::ListColumnClick(ctx.options.tag("List"), column);
+    const int tag = FileList::ListColumnClick(ctx.options.tag(opt::List), column);
     ctx.options.set(QStringLiteral("List.Tag"), tag);
     List.SortList(column, !FileList::sortDescending(tag));
     if (ctx.host)
@@ -444,8 +468,8 @@ UiFacts AnalysisSession::uiFacts(int selectedCount, bool clipboardHasContent, bo
     f.wordViewEmpty = GlobalStatistics.StatWords().isEmpty();
     f.wordViewVisible = wordViewVisible;
     f.sentenceViewVisible = sentenceViewVisible;
-    f.autoAnalyzeFiles = ctx.options.checked("BoxAutoAnalyzeFiles");
-    f.analyzeTextStatistics = ctx.options.checked("BoxAnalyzeTextStatistics");
+    f.autoAnalyzeFiles = ctx.options.checked(opt::BoxAutoAnalyzeFiles);
+    f.analyzeTextStatistics = ctx.options.checked(opt::BoxAnalyzeTextStatistics);
     f.clipboardHasContent = clipboardHasContent;
     f.fileCountText = Totals.FileCount;
     return f;

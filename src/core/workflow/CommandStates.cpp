@@ -1,22 +1,13 @@
 #include "CommandStates.h"
 
 #include "counting/Records.h"
+#include "io/Latin1List.h"
 
 namespace tw {
 
-namespace {
-QStringList names(std::initializer_list<const char*> l)
-{
-    QStringList out;
-    for (const char* n : l)
-        out << QLatin1String(n);
-    return out;
-}
-} // namespace
-
 const QStringList& lockedControls()
 {
-    static const QStringList l = names(
+    static const QStringList l = latin1List(
         {"List", "PageControlLower", "BtnExportStats", "EditRate", "EditDiscount", "EditTax", "EditCurrency",
          "AExitProgram", "AAddFile", "AAddFolder", "AOpenFile", "ARemoveFile", "ARenameFile", "AChangeRate",
          "ARefreshList", "ACustomTextAnalysis", "ATagscrubber", "ARemoveAll", "AAnalyze", "AExportSelected",
@@ -40,15 +31,15 @@ CommandStates EvaluateCommandStates(const UiFacts& f)
     // List-dependent commands; those a batch locks stay disabled while it runs.
     auto listRule = [&](const QString& n, bool on) { s.setEnabled(n, on && (unlocked || !lockedControls().contains(n))); };
     for (const QString& n :
-         names({"ARemoveAll", "ACustomTextAnalysis", "ATagscrubber", "ARefreshList", "AExportSelected",
+         latin1List({"ARemoveAll", "ACustomTextAnalysis", "ATagscrubber", "ARefreshList", "AExportSelected",
                 "AExportSelectedWithNums", "AExportSelectedWithoutNums", "AExportSelectedWithNumsToCB",
                 "AExportSelectedWithoutNumsToCB", "ASelectAll", "ASelectNone", "ASelectInverse", "ACheckAll",
                 "ACheckNone", "ACheckInverse", "ACheckSelected", "ASelectChecked", "APreviewReport",
                 "ATemplatesPreview", "AFullScreenReport"}))
         listRule(n, rows);
-    for (const QString& n : names({"ARemoveFile", "ARenameFile", "AChangeRate", "AOpenFile"}))
+    for (const QString& n : latin1List({"ARemoveFile", "ARenameFile", "AChangeRate", "AOpenFile"}))
         listRule(n, selected);
-    for (const QString& n : names({"BtnShowWordStats", "BtnShowSentenceStats", "AInvoice", "ACopyToClipboard",
+    for (const QString& n : latin1List({"BtnShowWordStats", "BtnShowSentenceStats", "AInvoice", "ACopyToClipboard",
                                    "ASaveReport", "AConvertToPDF"}))
         listRule(n, checked);
     s.setVisible(QStringLiteral("BtnPreviewInvoice"), checked);
@@ -69,7 +60,7 @@ CommandStates EvaluateCommandStates(const UiFacts& f)
 
     // Statistics export needs figures.
     const bool figures = !f.fileCountText.isEmpty() && f.fileCountText != kNotAvailable;
-    for (const QString& n : names({"AExportStatsAsText", "AExportStatsClipboard", "AExportStatsAsHTML"}))
+    for (const QString& n : latin1List({"AExportStatsAsText", "AExportStatsClipboard", "AExportStatsAsHTML"}))
         s.setEnabled(n, figures);
     s.setEnabled(QStringLiteral("BtnExportStats"), figures && unlocked);
 

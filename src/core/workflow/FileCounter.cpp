@@ -1,7 +1,7 @@
 #include "FileCounter.h"
 
 #include "extraction/FileText.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "settings/Paths.h"
 #include "workflow/Progress.h"
 
@@ -12,7 +12,7 @@
 namespace tw {
 
 namespace {
-bool autoAnalyze(const BatchContext& ctx) { return ctx.options.checked("BoxAutoAnalyzeFiles"); }
+bool autoAnalyze(const BatchContext& ctx) { return ctx.options.checked(opt::BoxAutoAnalyzeFiles); }
 } // namespace
 
 void DoBatchProgress(const BatchContext& ctx, const QString& message, qint64 position, qint64 maximum)
@@ -67,7 +67,7 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
             return ProcessOutcome::Skipped;
         if (ctx.CustomAnalysisOn)
             ProcessCustomBlocks(text, usefullChars, ctx.customBlocks);
-        if (ctx.options.checked("BoxAutoSaveContent")) {
+        if (ctx.options.checked(opt::BoxAutoSaveContent)) {
             // A copy of what is counted, for the user to check; failing it loses no count.
             const QString folder = Paths::contentTmpFolder();
             const QString copy = QDir(folder).filePath(QFileInfo(file).fileName() + QLatin1String("[TW].txt"));

@@ -5,7 +5,7 @@
 
 #include "counting/Statistics.h"
 #include "counting/TextCounter.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #include "FileList.h"
 
-#include "counting/ListItem.h"
+#include "workflow/ListItem.h"
 #include "settings/Options.h"
 
 #include <QDir>
@@ -17,10 +17,10 @@ TListRecord FileList::MakeRecord(const QString& path, const TWordStats& stats, b
                                  int index) const
 {
     const QString rate = index >= 0 && index < OldListRecords.size() ? OldListRecords.at(index).Values[ColRate]
-                                                                      : FloatToStrMy(o.value("EditRate"));
+                                                                      : FloatToStrMy(o.value(opt::EditRate));
     TListRecord row;
-    row.Values = FormatListItem(path, stats, PricingOptions::fromOptions(o),
-                                o.checked("BoxAnalyzeSentencesRepetitions"), rate);
+    row.setTexts(FormatListItem(path, stats, PricingOptions::fromOptions(o),
+                                o.checked(opt::BoxAnalyzeSentencesRepetitions), rate));
     row.Checked = isChecked;
     return row;
 }
@@ -36,7 +36,7 @@ TWordStats FileList::GetStatsFromRecord(int index) const
 {
     if (index < 0 || index >= OldListRecords.size())
         return TWordStats();
-    return tw::GetStatsFromRecord(OldListRecords.at(index).Values);
+    return tw::GetStatsFromRecord(OldListRecords.at(index));
 }
 
 void FileList::DeleteListRecord(int index)
@@ -70,17 +70,9 @@ int FileList::RemoveRows(QVector<int> indexes)
 void FileList::UpdateListValues(const PricingOptions& pricing)
 {
     for (TListRecord& row : ListRecords) {
-        TLisItemRecord& v = row.Values;
-        TWordStats s;
-        s.Characters = ColumnInt(v, ColChars);
-        s.Numbers = ColumnInt(v, ColWordsNums) - ColumnInt(v, ColWords);
-        s.Spaces = ColumnInt(v, ColCharsSpaces) - s.Characters;
-        s.SpacesRed = ColumnInt(v, ColSpacesRed);
-        s.CharsNum = ColumnInt(v, ColCharsNum);
-        s.Sentences = ColumnInt(v, ColSentences);
-        s.Words = ColumnInt(v, ColWords);
-        v[ColLines] = FormatFixed2(GetLineCount(s, pricing));
-        v[ColPages] = FormatFixed2(GetPageCount(s, pricing));
+        const TWordStats s = tw::GetStatsFromRecord(row);
+        row.setText(ColLines, FormatFixed2(GetLineCount(s, pricing)));
+        row.setText(ColPages, FormatFixed2(GetPageCount(s, pricing)));
     }
 }
 
@@ -90,10 +82,10 @@ void FileList::SetRate(double rate, const PricingOptions& pricing, const QVector
     if (rows) {
         for (int i : *rows)
             if (i >= 0 && i < size())
-                ListRecords[i].Values[ColRate] = text;
+                ListRecords[i].setText(ColRate, text);
     } else {
         for (TListRecord& row : ListRecords)
-            row.Values[ColRate] = text;
+            row.setText(ColRate, text);
     }
     UpdateListValues(pricing);
 }
@@ -180,13 +172,8 @@ void FileList::SortList(int column, bool ascending)
             text.push_back(r.Values[index].toLower());
     } else {
         number.reserve(n);
-        for (const TListRecord& r : ListRecords) {
-            QString cell = r.Values[index];
-            cell.remove(QLatin1Char('%'));
-            if (cell == kNotAvailable)
-                cell = QStringLiteral("0");
-            number.push_back(ParseUserFloat(cell));
-        }
+        for (const TListRecord& r : ListRecords)
+            number.push_back(r.number(index));
     }
     auto outOfOrder = [&](int i, int j) {
         const bool less = asText ? QString::compare(text.at(i), text.at(j), Qt::CaseSensitive) < 0
@@ -239,8 +226,8 @@ bool FileList::RenameFile(int index, const QString& newBaseName, QString* detail
         if (!f.rename(newPath))
             return fail(f.errorString());
     }
-    ListRecords[index].Values[ColFilePath] = newPath;
-    ListRecords[index].Values[ColFileName] = newName;
+    ListRecords[index].setText(ColFilePath, newPath);
+    ListRecords[index].setText(ColFileName, newName);
     return true;
 }
 

@@ -30,19 +30,6 @@ bool isUnset(const TOfficeCounts& c)
         && c.Paragraphs == kUnset && c.Pages == kUnset;
 }
 
-QString exceptionText(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::bad_alloc&) {
-        return kNotEnoughMemoryText;
-    } catch (const std::exception& x) {
-        return QString::fromLocal8Bit(x.what());
-    } catch (...) {
-        return QStringLiteral("Unexpected error");
-    }
-}
-
 using HostCall = std::function<void(IHost&)>;
 
 // One file in flight: what its thread produced, and what it waits for.
@@ -164,7 +151,7 @@ private:
     void readFile(Job& job, BatchContext& c, FileCounter& counter);
     void adoptServers(BatchContext& c);
     void answer(Job& job, std::unique_lock<std::mutex>& lock);
-    void take(int k, std::unique_ptr<Job> job, BatchResult& result);
+    bool take(int k, std::unique_ptr<Job> job, BatchResult& result);
     void stopThreads();
     void showFileProgress(const Job& job);
 
@@ -222,7 +209,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
                                           : counter.ReadFile(job.path, c, job.stats, &job.error);
     } catch (...) {
         job.outcome = ProcessOutcome::Failed;
-        job.error = exceptionText(std::current_exception());
+        job.error = ExceptionText(std::current_exception());
     }
     job.counted = job.outcome == ProcessOutcome::Added && counter.counted();
     // Tallies of a file that gets no row are never merged.
@@ -302,7 +289,7 @@ void Runner::answer(Job& job, std::unique_lock<std::mutex>& lock)
 
 void Runner::showFileProgress(const Job& job)
 {
-    if (!m_hasHost || !m_base.options.checked("BoxAutoAnalyzeFiles"))
+    if (!m_hasHost || !m_base.options.checked(opt::BoxAutoAnalyzeFiles))
         return;
     const qint64 maximum = job.fileMaximum.load(std::memory_order_relaxed);
     const qint64 position = job.filePosition.load(std::memory_order_relaxed);
@@ -310,7 +297,8 @@ void Runner::showFileProgress(const Job& job)
         m_base.host->DoFileProgress(position, maximum);
 }
 
-void Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
+// false: the file failed and the batch ends there.
+bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
 {
     if (m_base.host) {
         for (const HostCall& e : job->events)
@@ -353,6 +341,12 @@ void Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     ++result.processed;
     if (m_batch.fileDone)
         m_batch.fileDone(report);
+    if (report.outcome == ProcessOutcome::Failed && m_batch.failedFile == FailedFileRule::EndBatch) {
+        result.failed = true;
+        result.error = report.error;
+        return false;
+    }
+    return true;
 }
 
 BatchResult Runner::run()
@@ -399,7 +393,8 @@ BatchResult Runner::run()
         m_shared.consumed = k + 1;
         m_shared.wake.notify_all();
         lock.unlock();
-        take(k, std::move(taken), result);
+        if (!take(k, std::move(taken), result))
+            return result;
         m_session.DoProgress(kProcessingFilesText, qint64(k + 1) * 100, qint64(n) * 100);
         if (m_base.host)
             m_base.host->DoProcessMessages();
@@ -425,75 +420,38 @@ void Runner::stopThreads()
 
 ParallelBatch::ParallelBatch(AnalysisSession& session, int jobs) : m_session(session), m_jobs(jobs < 1 ? 1 : jobs) { }
 
-BatchResult ParallelBatch::run(const QStringList& files)
+BatchLoopSettings ParallelBatch::loopSettings() const
 {
-    const BatchContext& ctx = m_session.ctx;
-    if (m_jobs < 2 || files.size() < 2 || ctx.OleProcessing || ctx.ExportingText || ctx.processMetaFile)
-        return runSequential(files);
-    return runParallel(files);
+    BatchLoopSettings loop;
+    loop.failedFile = failedFile;
+    loop.fileStarting = fileStarting;
+    loop.fileDone = fileDone;
+    return loop;
 }
 
-BatchResult ParallelBatch::runSequential(const QStringList& files)
+BatchResult ParallelBatch::run(const QStringList& files)
 {
     AnalysisSession& s = m_session;
     s.ctx.LastFileFormatResult = {};
-    BatchResult result;
-    {
-        BatchLock lock(s);
-        const qint64 n = files.size();
-        s.DoProgress(kProcessingFilesText, 0, n * 100);
-        for (int k = 0; k < n && !s.cancelRequested(); ++k) {
-            if (fileStarting)
-                fileStarting(k, files.at(k));
-            BatchFileReport report;
-            report.index = k;
-            report.path = files.at(k);
-            const bool failedBefore = s.ctx.ExtractionFailed;
-            s.ctx.ExtractionFailed = false;
-            const int rowsBefore = s.List.size();
-            try {
-                report.outcome = s.ProcessFile(files.at(k), true, 0);
-            } catch (...) {
-                report.outcome = ProcessOutcome::Failed;
-                s.lastError = exceptionText(std::current_exception());
-            }
-            if (report.outcome == ProcessOutcome::Failed)
-                report.error = s.lastError;
-            report.extractionFailed = s.ctx.ExtractionFailed;
-            report.failureReason = s.ctx.ExtractionFailureReason;
-            s.ctx.ExtractionFailed = failedBefore || report.extractionFailed;
-            ++result.processed;
-            result.added += s.List.size() - rowsBefore;
-            if (report.outcome == ProcessOutcome::Cancelled)
-                break;
-            if (fileDone)
-                fileDone(report);
-            s.DoProgress(kProcessingFilesText, qint64(k + 1) * 100, n * 100);
-            if (s.ctx.host)
-                s.ctx.host->DoProcessMessages();
-        }
-        result.cancelled = s.cancelRequested();
-        s.RefreshOveralStats();
-        s.CloseServers();
-    }
-    return result;
+    BatchLock lock(s);
+    if (m_jobs < 2 || files.size() < 2 || s.ctx.OleProcessing || s.ctx.ExportingText || s.ctx.processMetaFile)
+        return s.runFiles(files, loopSettings());
+    return runParallel(files);
 }
 
 BatchResult ParallelBatch::runParallel(const QStringList& files)
 {
     AnalysisSession& s = m_session;
-    s.ctx.LastFileFormatResult = {};
+    s.DoProgress(kProcessingFilesText, 0, qint64(files.size()) * 100);
     BatchResult result;
     {
-        BatchLock lock(s);
-        s.DoProgress(kProcessingFilesText, 0, qint64(files.size()) * 100);
-        {
-            Runner runner(s, files, qMin(m_jobs, int(files.size())), *this);
-            result = runner.run();
-        }  // threads joined
-        s.RefreshOveralStats();
-        s.CloseServers();
-    }
+        Runner runner(s, files, qMin(m_jobs, int(files.size())), *this);
+        result = runner.run();
+    }  // threads joined
+    if (result.failed && s.ctx.host && !s.ctx.OleProcessing)
+        s.ctx.host->ReportError(result.error, result.error);
+    s.RefreshOveralStats();
+    s.CloseServers();
     return result;
 }
 

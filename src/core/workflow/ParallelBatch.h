@@ -10,6 +10,9 @@
 // The host is only ever called on the calling thread. Servers a thread starts through its
 // context copy (conversionServer, closeServersHook) are handed to the session's context, so
 // the files of the batch share them and the batch's CloseServers ends them.
+//
+// A window runs it on a worker thread: its host then carries progress and questions over to
+// the interface thread, and its Cancel button calls session.RequestCancel().
 
 #include "workflow/Pipeline.h"
 
@@ -18,20 +21,14 @@
 
 namespace tw {
 
-struct BatchFileReport {
-    int index = 0;  // in the list given to run()
-    QString path;
-    ProcessOutcome outcome = ProcessOutcome::Added;
-    bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
-    QString failureReason;          // ctx.ExtractionFailureReason of this file
-    QString error;                  // Failed: why
-};
-
 class ParallelBatch {
 public:
     // jobs < 2 (and batches that export text, serve automation or process metadata) run the
-    // files one after another through AnalysisSession::ProcessFile.
+    // files one after another through AnalysisSession::runFiles, the loop of every batch.
     ParallelBatch(AnalysisSession& session, int jobs);
+
+    // A file that fails: by default the batch goes on to the next one (fileDone reports it).
+    FailedFileRule failedFile = FailedFileRule::GoOn;
 
     // Called on the calling thread in list order: before a file's messages and questions, and
     // after its row was added (or not).
@@ -39,7 +36,7 @@ public:
     std::function<void(const BatchFileReport&)> fileDone;
 
     // The batch protocol: controls locked, the files, totals refreshed, servers closed,
-    // controls unlocked. A failing file does not end the batch. session.RequestCancel() (also
+    // controls unlocked. A failed file is handled by failedFile. session.RequestCancel() (also
     // from a signal handler) stops it: the file being read gets no row, the rows of the files
     // before it stay. A cancel requested before run() stops it before the first file.
     BatchResult run(const QStringList& files);
@@ -47,7 +44,7 @@ public:
     int jobs() const { return m_jobs; }
 
 private:
-    BatchResult runSequential(const QStringList& files);
+    BatchLoopSettings loopSettings() const;
     BatchResult runParallel(const QStringList& files);
 
     AnalysisSession& m_session;

@@ -30,7 +30,7 @@ AnalysisSession::AnalysisSession() : m_files(&GlobalStatistics)
 
 bool AnalysisSession::autoAnalyze() const
 {
-    return ctx.options.checked("BoxAutoAnalyzeFiles");
+    return ctx.options.checked(opt::BoxAutoAnalyzeFiles);
 }
 
 void AnalysisSession::DoProgress(const QString& message, qint64 position, qint64 maximum)
@@ -76,11 +76,6 @@ const TotalsDisplay& AnalysisSession::RefreshOveralStats()
     if (ctx.host)
         ctx.host->TotalsChanged(Totals);
     return Totals;
-}
-
-QString AnalysisSession::GetTotalStatsToString() const
-{
-    return tw::GetTotalStatsToString(Totals, PricingOptions::fromOptions(ctx.options));
 }
 
 void AnalysisSession::AnalyzeFile(const QString& file)

@@ -5,7 +5,7 @@
 
 #include "counting/Statistics.h"
 #include "counting/TextCounter.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 #include "workflow/CommandStates.h"
 #include "workflow/FileCounter.h"
 #include "workflow/FileList.h"
@@ -14,6 +14,7 @@
 
 #include <QVector>
 #include <atomic>
+#include <functional>
 
 namespace tw {
 
@@ -40,6 +41,28 @@ struct PasteResult {
 
 enum class CheckCommand { All, None, Inverse, Selected };
 
+// What a file that fails (an error while reading or counting it, not an extraction failure:
+// such a file gets its row) does to its batch. The desktop's commands end the batch there; a
+// face that reports each file on its own may go on.
+enum class FailedFileRule { EndBatch, GoOn };
+
+struct BatchFileReport {
+    int index = 0;  // in the list of files of the batch
+    QString path;
+    ProcessOutcome outcome = ProcessOutcome::Added;
+    bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
+    QString failureReason;          // ctx.ExtractionFailureReason of this file
+    QString error;                  // Failed: why
+};
+
+// How one batch loop runs and whom it tells about each file (on the thread that runs it).
+struct BatchLoopSettings {
+    FailedFileRule failedFile = FailedFileRule::EndBatch;
+    // Before a file's messages and questions, and after its row was added (or not).
+    std::function<void(int index, const QString& path)> fileStarting;
+    std::function<void(const BatchFileReport&)> fileDone;
+};
+
 // The analysis state one face works on: rows, their copy before a refresh, merged statistics.
 class AnalysisSession {
 public:
@@ -54,6 +77,9 @@ public:
     TotalsDisplay Totals;    // as RefreshOveralStats last computed them
     QString lastError;
     bool ControlsLocked = false;
+    // What a failed file does to the batches of the commands below (RunBatch, Refresh, the
+    // adding commands): the desktop's rule ends the batch there.
+    FailedFileRule failedFileRule = FailedFileRule::EndBatch;
 
     // The list model's arrays under their usual names.
     QVector<TListRecord>& ListRecords = List.ListRecords;
@@ -76,6 +102,12 @@ public:
     // The batch protocol over files: flags cleared, controls locked, progress, one ProcessFile
     // each, cancel checked between files, totals refreshed and servers closed, unlocked always.
     BatchResult RunBatch(const QStringList& files);
+    // The loop of every batch that reads its files one after another (ParallelBatch has the
+    // one that reads them on several threads): progress, one ProcessFile each, cancel checked
+    // between files, a failed file handled by the rule, then totals refreshed and servers
+    // closed. The caller locks the controls. oldRows (a refresh): file k rebuilds row
+    // oldRows[k] of OldListRecords, keeping its checked state and rate.
+    BatchResult runFiles(const QStringList& files, const BatchLoopSettings& loop, const QVector<int>* oldRows = nullptr);
     BatchResult Refresh();        // "Refresh": checked rows read again, the others rebuilt
     AnalyzeResult Analyze();      // "Analyze": a refresh with repetition and statistics on
     // "Analysis" of the custom text analysis: a refresh that counts only what the blocks keep.
@@ -108,7 +140,6 @@ public:
 
     // --- Totals and frequency lists ---------------------------------------------------------
     const TotalsDisplay& RefreshOveralStats();
-    QString GetTotalStatsToString() const;
     void ClearStatistics();          // GlobalStatistics emptied (frequency views too)
     // "Show words" / "Show sentences": the checked files counted again when the list is
     // empty; true when a refresh ran. ctx.options keep BoxAnalyzeSentencesRepetitions
@@ -130,8 +161,8 @@ public:
 
 private:
     void resetBatchFlags();
+    BatchFileReport processListFile(int k, const QString& file, const QVector<int>* oldRows);
     bool autoAnalyze() const;
-    BatchResult runFiles(const QStringList& files, const QVector<int>* oldRows);
 
     std::atomic_bool m_cancel{false};
     int m_rateSourceRow = -1;  // while a refresh rebuilds a row: the old row whose rate it keeps

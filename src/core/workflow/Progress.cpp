@@ -1,9 +1,11 @@
 #include "Progress.h"
 
 #include "counting/Pricing.h"
+#include "counting/TextCounter.h"
 
 #include <QFileInfo>
 #include <cmath>
+#include <new>
 
 namespace tw {
 
@@ -11,6 +13,19 @@ const QString kProcessingFilesText = QStringLiteral("Processing files. Please wa
 const QString kGettingContentText = QStringLiteral("Getting content...");
 const QString kAnalysingContentText = QStringLiteral("Analysing content...");
 const QString kClosingServersText = QStringLiteral("Closing applications servers. Please wait...");
+
+QString ExceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        return kNotEnoughMemoryText;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unexpected error");
+    }
+}
 
 double FileProgressPercent(qint64 position, qint64 maximum)
 {

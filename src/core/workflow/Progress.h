@@ -2,6 +2,7 @@
 // The texts and figures of the progress panel.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace tw {
@@ -16,6 +17,10 @@ double FileProgressPercent(qint64 position, qint64 maximum);
 QString FileProgressText(qint64 position, qint64 maximum);
 // The bar position inside the batch: the file's start position plus its rounded percent.
 qint64 FileProgressBarPosition(qint64 fileStart, qint64 position, qint64 maximum);
+
+// The text of an error that escaped the reading or counting of a file ("Not enough memory to
+// process text" for an allocation failure).
+QString ExceptionText(std::exception_ptr error);
 
 // "Analysis completed in 1 min 1 sec 234 ms!"
 QString AnalysisCompletedText(qint64 elapsedMs);

@@ -1,12 +1,6 @@
 #include "Totals.h"
 
-#include "reports/StatisticsExport.h"
-
-#include "counting/ListItem.h"
-#include "extraction/TextFile.h"
-#include "settings/Paths.h"
-
-#include <QDir>
+#include "workflow/ListItem.h"
 
 namespace tw {
 
@@ -40,12 +34,11 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     for (const TListRecord& row : rows) {
         if (!row.Checked)
             continue;
-        const TLisItemRecord& v = row.Values;
-        TWordStats s = GetStatsFromRecord(v);
-        s.MSWords = ColumnInt(v, ColMSWords);
-        if (v[ColUniqueWords] != kNotAvailable)
+        TWordStats s = GetStatsFromRecord(row);
+        s.MSWords = row.count(ColMSWords);
+        if (row.showsNumber(ColUniqueWords))
             wordsWithRep += s.Words;
-        if (v[ColUniqueSentences] != kNotAvailable)
+        if (row.showsNumber(ColUniqueSentences))
             sentencesWithRep += s.Sentences;
         amount += s.Rate * RatedQuantity(s, pricing);
         chars += s.Characters;
@@ -86,21 +79,6 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     if (wordsWithRep >= 1 && distinctWords >= 1)
         d.WordsRepetitions = FormatPercent2(double(words - distinctWords) * 100 / double(wordsWithRep));
     return d;
-}
-
-QString GetTotalStatsToString(const TotalsDisplay& d, const PricingOptions& p, const QString& programFolder)
-{
-    StatisticsFields f;
-    f.panel = d;
-    f.rate = FormatEditValue(p.rate);
-    f.tax = FormatEditValue(p.tax);
-    f.discount = FormatEditValue(p.discount);
-    return GetTotalStatsToString(f, programFolder);
-}
-
-QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)
-{
-    return GetTotalStatsToString(totals, pricing, Paths::programFolder());
 }
 
 } // namespace tw

@@ -37,11 +37,4 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
                                  const PricingOptions& pricing);
 
 
-// The plain-text statistics block: the template "Statistics.txt" of programFolder with its
-// placeholders replaced when it can be read, else the built-in layout (CR LF line ends).
-QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing,
-                              const QString& programFolder);
-// The same with the program's folder.
-QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing);
-
 } // namespace tw

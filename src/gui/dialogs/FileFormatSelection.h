@@ -1,7 +1,7 @@
 #pragma once
 // "Unknown file format": how to read a file whose type extraction does not know.
 
-#include "workflow/Host.h"
+#include "batch/Host.h"
 
 #include <QDialog>
 

@@ -1,19 +1,71 @@
 #include "Application.h"
 
+#include "DialogHooks.h"
+#include "InstanceMarker.h"
+#include "MainWindow.h"
+#include "StartupOptions.h"
+#include "settings/Paths.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
+#include <exception>
+#include <memory>
 
 namespace tw::gui {
 
 int runApplication(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartupOptions start = StartupOptions::parse(arguments);
+    setDebugTrace(start.debugMode);
+    ConsoleTrace(QStringLiteral("Start"));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywise"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TfrmMain"));
-    window.setWindowTitle(QStringLiteral("Tallywise"));
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName(QStringLiteral("Tallywise"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLYWISE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tallywise"));
+    // Outside a desktop session no icon theme is set: the common one of this platform serves.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallywise"),
+                                                 QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
+
+    // Relative paths of the program (Tmp, Debug, Statistics.txt) are those of its folder.
+    const QString programFolder = tw::Paths::programFolder();
+    tw::Paths::ensureFolder(programFolder);
+    QDir::setCurrent(programFolder);
+
+    std::unique_ptr<TfrmMain> main;
+    InstanceMarker marker;
+    try {
+        ConsoleTrace(QStringLiteral("frmMain"));
+        main = std::make_unique<TfrmMain>();
+
+        ConsoleTrace(QStringLiteral("Mutex"));
+        if (!applyInstanceRule(marker, start.startedByAutomation))
+            return 0;  // nothing closed, nothing saved
+
+        main->show();
+        if (!start.paths.isEmpty()) {
+            QStringList paths;
+            for (const QString& p : start.paths)
+                paths << QFileInfo(p).absoluteFilePath();
+            TfrmMain* window = main.get();
+            QTimer::singleShot(0, window, [window, paths] { window->addPaths(paths); });
+        }
+        const int code = QApplication::exec();
+        main.reset();
+        return code;
+    } catch (const std::exception& e) {
+        ConsoleTrace(QStringLiteral("Exception: %1").arg(QString::fromLocal8Bit(e.what())));
+        throw;
+    }
 }
 
 } // namespace tw::gui

@@ -1,7 +1,7 @@
 #include "CloseServers.h"
 
 #include "libreoffice/ConversionServer.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

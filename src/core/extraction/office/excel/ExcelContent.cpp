@@ -3,7 +3,7 @@
 #include "ExcelChart.h"
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 
@@ -22,22 +22,22 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
     for (const DrawingShape& s : shapes) {
         if (ctx.cancelRequested())
             break;
-        if (!o.checked("BoxExcelIncludeGrouped") && GroupItemsCount(s) > 1)
+        if (!o.checked(opt::BoxExcelIncludeGrouped) && GroupItemsCount(s) > 1)
             continue;
         switch (s.type) {
         case ShapeType::AutoShape:
             AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
             break;
         case ShapeType::TextEffect:
-            if (o.checked("BoxExcelIncludeWordArt"))
+            if (o.checked(opt::BoxExcelIncludeWordArt))
                 AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
             break;
         case ShapeType::TextBox:
-            if (o.checked("BoxExcelIncludeTextBoxes"))
+            if (o.checked(opt::BoxExcelIncludeTextBoxes))
                 AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
             break;
         case ShapeType::Diagram:
-            if (o.checked("BoxExcelIncludeDiagrams")) {
+            if (o.checked(opt::BoxExcelIncludeDiagrams)) {
                 DiagramNode root;
                 if (ReadDiagramData(book.package(), s.diagramPart, root))
                     ProcessChart(root, res, usefullChars);
@@ -55,9 +55,9 @@ void appendChart(const ExcelWorkbook& book, const QString& chartPart, QString& r
     ExcelChart chart;
     if (!ReadExcelChart(book.package(), chartPart, chart))
         return;  // this chart is skipped
-    if (ctx.options.checked("BoxExcelIncludeChartTitles") && chart.title.has)
+    if (ctx.options.checked(opt::BoxExcelIncludeChartTitles) && chart.title.has)
         AppendPiece(res, usefullChars, chart.title.text);
-    if (ctx.options.checked("BoxExcelIncludeChartAxis")) {
+    if (ctx.options.checked(opt::BoxExcelIncludeChartAxis)) {
         for (const ExcelChart::Axis& axis : chart.axes)
             if (axis.exists && axis.title.has)
                 AppendPiece(res, usefullChars, axis.title.text);
@@ -69,14 +69,14 @@ void appendChart(const ExcelWorkbook& book, const QString& chartPart, QString& r
 bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars, BatchContext& ctx, QString* error)
 {
     const Options& o = ctx.options;
-    const bool grouped = o.checked("BoxExcelIncludeGrouped");
-    const bool includeHidden = o.checked("BoxExcelIncludeHiddenCells");
+    const bool grouped = o.checked(opt::BoxExcelIncludeGrouped);
+    const bool includeHidden = o.checked(opt::BoxExcelIncludeHiddenCells);
     for (const ExcelSheet& sheet : book.sheets()) {
         if (ctx.cancelRequested())
             return true;
         const bool worksheet = sheet.kind == ExcelSheetKind::Worksheet;
 
-        if (worksheet && o.checked("BoxExcelIncludePlainText")) {
+        if (worksheet && o.checked(opt::BoxExcelIncludePlainText)) {
             progress(ctx, QStringLiteral("Parsing plaint text..."));
             // The cells of a hidden sheet are hidden cells: read only when those are asked for.
             if (!sheet.hidden || includeHidden) {
@@ -88,7 +88,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             }
         }
 
-        if (o.checked("BoxExcelIncludeSheetTitles")) {
+        if (o.checked(opt::BoxExcelIncludeSheetTitles)) {
             progress(ctx, QStringLiteral("Parsing sheet title..."));
             AppendPiece(res, usefullChars, sheet.name);
         }
@@ -108,7 +108,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             UngroupAll(shapes);
         }
 
-        if (worksheet && o.checked("BoxExcelIncludeComments")) {
+        if (worksheet && o.checked(opt::BoxExcelIncludeComments)) {
             progress(ctx, QStringLiteral("Parsing comments..."));
             QStringList comments;
             if (book.comments(sheet, comments)) {  // a damaged comments part ends only this pass
@@ -120,14 +120,14 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             }
         }
 
-        if (o.checked("BoxExcelIncludeAutoShapes")) {
+        if (o.checked(opt::BoxExcelIncludeAutoShapes)) {
             progress(ctx, QStringLiteral("Parsing shapes..."));
             if (!readShapes())
                 return false;
             appendShapes(book, shapes, res, usefullChars, ctx);
         }
 
-        if (o.checked("BoxExcelIncludeCharts")) {
+        if (o.checked(opt::BoxExcelIncludeCharts)) {
             progress(ctx, QStringLiteral("Parsing charts..."));
             QStringList charts;
             if (sheet.kind == ExcelSheetKind::ChartSheet) {

@@ -1,7 +1,7 @@
 #include "ExcelExtractor.h"
 
 #include "ExcelContent.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

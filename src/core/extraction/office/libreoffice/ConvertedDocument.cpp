@@ -2,7 +2,7 @@
 
 #include "LibreOfficeServer.h"
 #include "extraction/office/CloseServers.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ConvertingExtractor.h"
 
 #include "ConvertedDocument.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

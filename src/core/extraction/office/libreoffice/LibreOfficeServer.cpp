@@ -1,6 +1,6 @@
 #include "LibreOfficeServer.h"
 
-#include "reports/SofficeOneShot.h"
+#include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
 #include <QFile>

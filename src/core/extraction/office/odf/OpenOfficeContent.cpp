@@ -3,23 +3,23 @@
 #include "OdfTextDocument.h"
 #include "extraction/office/OfficePieces.h"
 #include "settings/Options.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 
 void GetOOContent(const odf::TextCollection& doc, const Options& options, QString& res, int& usefullChars)
 {
-    if (options.checked("BoxOOText"))
+    if (options.checked(opt::BoxOOText))
         AppendPiece(res, usefullChars, doc.body);
     const auto appendAll = [&](const QStringList& pieces) {
         for (const QString& piece : pieces)
             AppendPiece(res, usefullChars, piece);
     };
-    if (options.checked("BoxOOTextFrames"))
+    if (options.checked(opt::BoxOOTextFrames))
         appendAll(doc.frames);
-    if (options.checked("BoxOOFootNotes"))
+    if (options.checked(opt::BoxOOFootNotes))
         appendAll(doc.footnotes);
-    if (options.checked("BoxOOEndNotes"))
+    if (options.checked(opt::BoxOOEndNotes))
         appendAll(doc.endnotes);
 }
 

@@ -2,7 +2,7 @@
 
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 
@@ -37,31 +37,31 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
     for (const DrawingShape& s : shapes) {
         if (ctx.cancelRequested())
             break;
-        if (!o.checked("BoxPPTIncludeGrouped") && GroupItemsCount(s) > 1)
+        if (!o.checked(opt::BoxPPTIncludeGrouped) && GroupItemsCount(s) > 1)
             continue;
         switch (s.type) {
         case ShapeType::AutoShape:
-            if (o.checked("BoxPPTIncludeAutoShapes"))
+            if (o.checked(opt::BoxPPTIncludeAutoShapes))
                 AppendPiece(res, usefullChars, s.text);
             break;
         case ShapeType::Placeholder:
-            if (o.checked("BoxPPTIncludePlaceHolders") && s.hasTextFrame)
+            if (o.checked(opt::BoxPPTIncludePlaceHolders) && s.hasTextFrame)
                 AppendPiece(res, usefullChars, s.text);
             // A table put into a content placeholder is still a table.
-            if (s.hasTable && o.checked("BoxPPTIncludeTextBoxes"))
+            if (s.hasTable && o.checked(opt::BoxPPTIncludeTextBoxes))
                 appendTable(s, res, usefullChars);
             appendDiagram(p, s.diagramPart, res, usefullChars);
             break;
         case ShapeType::TextEffect:
-            if (o.checked("BoxPPTIncludeWordArt"))
+            if (o.checked(opt::BoxPPTIncludeWordArt))
                 AppendPiece(res, usefullChars, s.text);
             break;
         case ShapeType::TextBox:
-            if (o.checked("BoxPPTIncludeTextBoxes"))
+            if (o.checked(opt::BoxPPTIncludeTextBoxes))
                 AppendPiece(res, usefullChars, s.text);
             break;
         case ShapeType::Table:
-            if (o.checked("BoxPPTIncludeTextBoxes"))
+            if (o.checked(opt::BoxPPTIncludeTextBoxes))
                 appendTable(s, res, usefullChars);
             break;
         case ShapeType::Diagram:
@@ -90,12 +90,12 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
         if (!presentation.slideShapes(s - 1, shapes))
             continue;  // a damaged slide ends only itself
 
-        if (o.checked("BoxPPTIncludeGrouped")) {
+        if (o.checked(opt::BoxPPTIncludeGrouped)) {
             progress(ctx, QStringLiteral("Parsing grouped objects..."));
             UngroupAll(shapes);
         }
 
-        if (o.checked("BoxPPTIncludeComments")) {
+        if (o.checked(opt::BoxPPTIncludeComments)) {
             progress(ctx, QStringLiteral("Parsing comments..."));
             QStringList comments;
             if (presentation.slideComments(s - 1, comments)) {
@@ -110,7 +110,7 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
         progress(ctx, QStringLiteral("Parsing elements..."));
         appendElements(presentation, shapes, res, usefullChars, ctx);
 
-        if (o.checked("BoxPPTIncludeNotes")) {
+        if (o.checked(opt::BoxPPTIncludeNotes)) {
             progress(ctx, QStringLiteral("Parsing notes..."));
             QVector<DrawingShape> notes;
             if (presentation.notesShapes(s - 1, notes)) {

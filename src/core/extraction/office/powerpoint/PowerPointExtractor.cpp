@@ -1,7 +1,7 @@
 #include "PowerPointExtractor.h"
 
 #include "PPTContent.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 

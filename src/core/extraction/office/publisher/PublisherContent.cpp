@@ -3,7 +3,7 @@
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 #include "settings/Options.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw {
 
@@ -28,12 +28,12 @@ std::vector<const pub::Shape*> pageShapes(const pub::Page& page, bool ungroup)
 
 void GetPublisherContent(const pub::Document& doc, const Options& options, QString& res, int& usefullChars)
 {
-    const bool shapes = options.checked("BoxPubShapes");
-    const bool wordArt = options.checked("BoxPubWordArt");
-    const bool altTexts = options.checked("BoxPubAltTexts");
-    const bool headers = options.checked("BoxPubHeaders");
-    const bool footers = options.checked("BoxPubFooters");
-    const bool ungroup = options.checked("BoxPubProcessGrouped");
+    const bool shapes = options.checked(opt::BoxPubShapes);
+    const bool wordArt = options.checked(opt::BoxPubWordArt);
+    const bool altTexts = options.checked(opt::BoxPubAltTexts);
+    const bool headers = options.checked(opt::BoxPubHeaders);
+    const bool footers = options.checked(opt::BoxPubFooters);
+    const bool ungroup = options.checked(opt::BoxPubProcessGrouped);
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         if (shapes || wordArt) {
             for (const pub::Shape* s : pageShapes(doc.pages[p], ungroup)) {

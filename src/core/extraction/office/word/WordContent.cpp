@@ -3,7 +3,7 @@
 #include "extraction/office/ProcessChart.h"
 #include "extraction/office/OfficePieces.h"
 #include "settings/Logger.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw::word {
 
@@ -47,19 +47,19 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::AutoShape:
     case MsoShapeType::Callout:   // callouts and freeforms are autoshapes too
     case MsoShapeType::Freeform:
-        if (o.checked("BoxWordIncludeAutoShapes") && shape.wordTextBox)
+        if (o.checked(opt::BoxWordIncludeAutoShapes) && shape.wordTextBox)
             AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
         break;
     case MsoShapeType::TextEffect:
-        if (o.checked("BoxWordIncludeWordArt"))
+        if (o.checked(opt::BoxWordIncludeWordArt))
             AppendPieceUnlessLoneCR(res, usefullChars, doc.textEffectText(shape));
         break;
     case MsoShapeType::TextBox:
-        if (o.checked("BoxWordIncludeTextBoxes") && shape.wordTextBox)
+        if (o.checked(opt::BoxWordIncludeTextBoxes) && shape.wordTextBox)
             AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
         break;
     case MsoShapeType::Diagram:
-        if (o.checked("BoxWordIncludeDiagrams")) {
+        if (o.checked(opt::BoxWordIncludeDiagrams)) {
             DiagramNode root;
             if (doc.diagram(ownerPart, shape, root))
                 ProcessChart(root, res, usefullChars);
@@ -123,7 +123,7 @@ bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<Cl
                    int& usefullChars, BatchContext& ctx)
 {
     QVector<ClassifiedShape> collection = shapes;
-    if (ctx.options.checked("BoxWordIncludeGrouped")) {
+    if (ctx.options.checked(opt::BoxWordIncludeGrouped)) {
         bool stopped = false;
         collection = UngroupShapes(shapes, [&ctx] { return ctx.cancelRequested(); }, &stopped);
         if (stopped)
@@ -141,14 +141,14 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
     const Options& o = ctx.options;
     doc.storedStatistics(ctx.OfficeCounts);  // all six 0 when they are not stored
 
-    const bool excludeFields = o.checked("BoxWordExcludeFields");
+    const bool excludeFields = o.checked(opt::BoxWordExcludeFields);
     if (excludeFields) {
         progress(ctx, QStringLiteral("Parsing fields..."));
         if (ctx.cancelRequested())
             return true;
     }
     StoryShapes bodyShapes;
-    if (o.checked("BoxWordIncludePlainText")) {
+    if (o.checked(opt::BoxWordIncludePlainText)) {
         progress(ctx, QStringLiteral("Parsing plain text..."));
         // Written straight into the result; an empty body (a lone mark) is taken back.
         const qsizetype start = res.size();
@@ -163,8 +163,8 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
     }
 
     progress(ctx, QStringLiteral("Parsing headers/footers..."));
-    const bool headers = o.checked("BoxWordIncludeHeaders");
-    const bool footers = o.checked("BoxWordIncludeFooters");
+    const bool headers = o.checked(opt::BoxWordIncludeHeaders);
+    const bool footers = o.checked(opt::BoxWordIncludeFooters);
     for (const WordSection& section : doc.sections()) {
         if (ctx.cancelRequested())
             return true;

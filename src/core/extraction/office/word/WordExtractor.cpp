@@ -1,15 +1,9 @@
 #include "WordExtractor.h"
 
 #include "WordContent.h"
-#include "workflow/BatchContext.h"
+#include "batch/BatchContext.h"
 
 namespace tw::word {
-
-bool WordExtractor::handles(const QString& upperExt)
-{
-    return upperExt == QLatin1String(".DOCX") || upperExt == QLatin1String(".DOCM")
-        || upperExt == QLatin1String(".DOTX") || upperExt == QLatin1String(".DOTM");
-}
 
 void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {

@@ -10,9 +10,6 @@ namespace tw::word {
 class WordExtractor : public IOfficeExtractor {
 public:
     void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
-
-    // The extensions (upper case, with the dot) this reader opens.
-    static bool handles(const QString& upperExt);
 };
 
 } // namespace tw::word

@@ -1,0 +1,99 @@
+# bash completion for tallywise-cli. Commands, flags and their value lists are read from
+# the program's own --help, so they always match the installed version.
+
+_tallywise_cli_help()
+{
+    LC_ALL=C "$1" "${@:2}" --help 2>/dev/null
+}
+
+# The commands: the first word of each line of the "Commands:" block.
+_tallywise_cli_commands()
+{
+    _tallywise_cli_help "$1" | awk '/^Commands:/ {on=1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}'
+}
+
+# The flags of a command.
+_tallywise_cli_flags()
+{
+    _tallywise_cli_help "$1" "$2" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
+}
+
+# The flag synopses of a command's help, one a line ("--page-unit <characters|...>"), with
+# value lists that the help wrapped inside the flag column joined again.
+_tallywise_cli_terms()
+{
+    _tallywise_cli_help "$1" "$2" | awk '
+        {
+            if (open) {  # the value list went on in the flag column
+                t = substr($0, 1, col - 1); gsub(/^ +| +$/, "", t); buf = buf t
+            } else if (match($0, /^  +-/) && RLENGTH <= 9) {  # a flag, not a wrapped description
+                if (!col && match($0, /[^ ]  +[^ ]/)) col = RSTART + RLENGTH - 1
+                head = substr($0, 1, col - 2)
+                wrapped = col && substr($0, col - 1, 1) == " " && gsub(/</, "<", head) > gsub(/>/, ">", head)
+                if (col && (substr($0, col - 2, 2) == "  " || wrapped)) t = substr($0, 1, col - 1)
+                else { t = $0; if (match(t, /[^ ]  +[^ ]/)) t = substr(t, 1, RSTART) }
+                gsub(/^ +| +$/, "", t)
+                if (buf != "") print buf
+                buf = t
+            } else next
+            open = gsub(/</, "<", buf) > gsub(/>/, ">", buf)
+        }
+        END { if (buf != "") print buf }'
+}
+
+# The values of "--flag <a|b|c>".
+_tallywise_cli_values()
+{
+    _tallywise_cli_terms "$1" "$2" | grep -o -- "$3 <[a-z|-]*>" | sed -e 's/^[^<]*<//' -e 's/>$//' -e 's/|/ /g'
+}
+
+_tallywise_cli()
+{
+    local cur prev words cword
+    _init_completion || return
+    local cli=${words[0]}
+    local command=${words[1]}
+
+    if [[ $cword -eq 1 ]]; then
+        COMPREPLY=($(compgen -W "$(_tallywise_cli_commands "$cli") --help --version" -- "$cur"))
+        return
+    fi
+
+    case $command in
+    templates)
+        if [[ $cword -eq 2 ]]; then
+            local actions
+            actions=$(_tallywise_cli_help "$cli" templates |
+                awk '/^Actions:/ {on=1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}')
+            COMPREPLY=($(compgen -W "$actions" -- "$cur"))
+            return
+        fi
+        ;;
+    esac
+
+    if [[ $prev == --template ]]; then
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W "$("$cli" templates list 2>/dev/null |
+            sed -e 's/^<Default template>$/default/' -e 's/\.html\?$//')" -- "$cur"))
+        return
+    fi
+    if [[ $prev == --* ]]; then
+        local values
+        values=$(_tallywise_cli_values "$cli" "$command" "$prev")
+        if [[ -n $values ]]; then
+            COMPREPLY=($(compgen -W "$values" -- "$cur"))
+            return
+        fi
+        local placeholder
+        placeholder=$(_tallywise_cli_terms "$cli" "$command" | grep -o -- "$prev <[^>]*>")
+        case $placeholder in
+        *FILE* | *PATH*) _filedir; return ;;
+        ?*) return ;;  # a number or a text: nothing to offer
+        esac
+    fi
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$(_tallywise_cli_flags "$cli" "$command")" -- "$cur"))
+        return
+    fi
+    _filedir
+} && complete -F _tallywise_cli tallywise-cli

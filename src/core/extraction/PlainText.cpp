@@ -1,0 +1,28 @@
+#include "PlainText.h"
+
+#include "FileText.h"
+#include "ProgramSource.h"
+#include "batch/BatchContext.h"
+#include "io/TextFile.h"
+
+namespace tw {
+
+void TextReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
+{
+    const QString ext = upperExtension(path);
+    const bool source = m_sources && IsProgramSourceExtension(ext) > 0 && !ctx.CustomAnalysisOn;
+    QString text;
+    QString error;
+    if (!LoadWideStringFromFile(path, source ? text : res, &error)) {
+        ctx.failSilently(error);
+        return;
+    }
+    if (source) {
+        SourceTextOptions options;
+        options.strings = ctx.options.checked(opt::BoxSourcesCountStrings);
+        options.comments = ctx.options.checked(opt::BoxSourcesCountComments);
+        ExtractTextFromProgramSource(res, text, ext, usefullChars, options);
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,20 @@
+#pragma once
+// Text files and program sources: the whole file decoded (byte-order mark, UTF-8 or the
+// Windows code page); a program source gives its string literals and comments instead, unless
+// custom text blocks are on.
+
+#include "Extractor.h"
+
+namespace tw {
+
+class TextReader : public IExtractor {
+public:
+    // sources: program sources are cut to their translatable text.
+    explicit TextReader(bool sources) : m_sources(sources) { }
+    void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
+
+private:
+    bool m_sources;
+};
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#pragma once
+// PanelStats: the totals of the checked rows (read-only edits showing "N/A" without a value),
+// the "Report" group with rate, currency, tax, discount and the total amount, and the "Count"
+// button shown while files are added without analysis.
+
+#include <QFrame>
+
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace tw {
+struct TotalsDisplay;
+}
+
+namespace tw::gui {
+
+class StatsPanel : public QFrame {
+    Q_OBJECT
+public:
+    // pricingFields: the option fields of the "Report" group (rate, currency, tax, discount).
+    StatsPanel(QWidget* pricingFields, QWidget* parent);
+
+    void showTotals(const tw::TotalsDisplay& totals);
+    QLineEdit* edit(const char* objectName) const;
+    QPushButton* countButton() const { return m_count; }
+
+private:
+    QLineEdit* addRow(QGridLayout* grid, int row, const QString& caption, const char* objectName);
+
+    QPushButton* m_count;
+};
+
+} // namespace tw::gui

@@ -1,0 +1,76 @@
+#pragma once
+// What the window tests share: a fresh main window on screen, waiting for its batch, small
+// files to count, and a record of what was handed to the desktop.
+
+#include "list/FileListModel.h"
+#include "list/FileListView.h"
+#include "clipboard/Desktop.h"
+#include "progress/BatchRunner.h"
+#include "shell/DialogHooks.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace twtest {
+
+inline QStringList& openedUrls()
+{
+    static QStringList urls;
+    return urls;
+}
+
+inline bool recordOpen(const QString& url)
+{
+    openedUrls() << url;
+    return true;
+}
+
+// A shown main window; nothing it opens reaches the desktop.
+inline std::unique_ptr<tw::gui::TfrmMain> makeWindow()
+{
+    tw::gui::setDesktopOpener(&recordOpen);
+    auto w = std::make_unique<tw::gui::TfrmMain>();
+    w->setTrayUsable(true);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        qWarning("main window not exposed");
+    return w;
+}
+
+// Waits until the window's batch has ended (true) or the time is up.
+inline bool waitForBatch(tw::gui::TfrmMain& w, int timeoutMs = 120000)
+{
+    return w.batch()->waitForFinished(timeoutMs) && !w.controlsLocked();
+}
+
+inline void writeText(const QString& path, const QByteArray& utf8)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(utf8);
+}
+
+inline QStringList columnOf(const tw::gui::FileListModel& m, int recordIndex)
+{
+    QStringList out;
+    for (const tw::TListRecord& r : m.rows())
+        out << r.Values[size_t(recordIndex)];
+    return out;
+}
+
+inline QAction* action(tw::gui::TfrmMain& w, const char* name)
+{
+    QAction* a = w.action(QLatin1String(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+} // namespace twtest

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks what a user gets: the files and
+# where they go, the desktop entry, AppStream data and manual pages as their own tools read
+# them, the D-Bus service naming the installed program, bash completion, and the first start
+# of the installed command-line program filling a new user's folders.
+# Usage: check_install.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+src=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+root=$tmp/root
+usr=$root/usr
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need() { [ -e "$1" ] || fail "missing ${1#"$root"}"; }
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" || { cat "$tmp/install.log"; exit 1; }
+
+# Programs and the share folder.
+[ -x "$usr/bin/tallywise-cli" ] || fail "tallywise-cli is not installed as a program"
+share=$usr/share/tallywise
+for f in program/Statistics.txt program/Statistics.htm program/Invoice.dotx program/Tallywise.html \
+         program/Help/TemplateTags.htm program/Help/InvoiceTags.htm program/Help/Tallywise32.bmp \
+         templates/Default.htm templates/Detailed.htm templates/Quote.htm; do
+    need "$share/$f"
+done
+ls "$share"/program/Scripts/*.tas >/dev/null 2>&1 || fail "no analysis scripts in $share/program/Scripts"
+grep -q 'Help/TemplateTags.htm' "$share/program/Tallywise.html" || fail "the help page does not link the tag help"
+
+# Nothing lands outside the install manifest (so an uninstall by the manifest is complete).
+(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | sort) >"$tmp/files"
+sed "s|^$root||" "$build/install_manifest.txt" | sort >"$tmp/manifest"
+untracked=$(comm -23 "$tmp/files" "$tmp/manifest")
+[ -z "$untracked" ] || fail "installed but not in the manifest: $untracked"
+
+# Version: four numbers, the project's.
+v=$("$usr/bin/tallywise-cli" --version)
+[[ $v =~ ^tallywise-cli\ ([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)$ ]] || fail "--version prints '$v'"
+[ "${BASH_REMATCH[1]:-}" = "$version" ] || fail "--version prints '$v', the project is $version"
+
+# Manual pages: render without warnings; the CLI page names every flag the CLI knows.
+man1=$usr/share/man/man1
+need "$man1/tallywise-cli.1.gz"
+for page in "$man1"/*.1.gz; do
+    MANWIDTH=80 man --warnings -l "$page" >"$tmp/page.txt" 2>"$tmp/man.err" || fail "man -l $page failed"
+    [ ! -s "$tmp/man.err" ] || fail "man -l $(basename "$page"): $(cat "$tmp/man.err")"
+    grep -q '^NAME' "$tmp/page.txt" || fail "$(basename "$page") has no NAME section"
+done
+MANWIDTH=200 man -l "$man1/tallywise-cli.1.gz" 2>/dev/null >"$tmp/cli-page.txt"
+commands=$("$usr/bin/tallywise-cli" --help | awk '/^Commands:/ {on=1; next} on && /^$/ {exit} on {print $1}')
+[ -n "$commands" ] || fail "tallywise-cli --help lists no commands"
+for command in $commands; do
+    "$usr/bin/tallywise-cli" "$command" --help >/dev/null 2>&1 || continue  # "help" has no help of its own
+    for flag in $(TALLYWISE_SHARE=$tmp/none "$usr/bin/tallywise-cli" $command --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u); do
+        case $flag in --help | --help-all) continue ;; esac
+        grep -q -- "$flag" "$tmp/cli-page.txt" || fail "tallywise-cli.1 does not mention $command $flag"
+    done
+done
+
+# Desktop entry and AppStream data, from the source tree and, with the desktop program, installed.
+app=org.example.Tallywise
+desktop-file-validate "$src/resources/desktop/$app.desktop" || fail "desktop-file-validate $app.desktop"
+appstreamcli validate --no-net "$src/resources/desktop/$app.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$tmp/as.log")"
+grep -q "<release version=\"$version\"" "$src/resources/desktop/$app.metainfo.xml" ||
+    fail "the AppStream releases do not list version $version"
+gui_files=("$usr/share/applications/$app.desktop" "$usr/share/metainfo/$app.metainfo.xml"
+           "$usr/share/dbus-1/services/Tallywise.Engine.service" "$man1/tallywise.1.gz"
+           "$usr/share/icons/hicolor/scalable/apps/tallywise.svg")
+for size in 16 22 24 32 48 64 128 256; do
+    gui_files+=("$usr/share/icons/hicolor/${size}x${size}/apps/tallywise.png")
+done
+if [ -x "$usr/bin/tallywise" ]; then
+    for f in "${gui_files[@]}"; do need "$f"; done
+    desktop-file-validate "$usr/share/applications/$app.desktop" || fail "installed desktop entry is invalid"
+    appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >/dev/null 2>&1 || fail "installed metainfo is invalid"
+    exec_line=$(grep '^Exec=' "$usr/share/dbus-1/services/Tallywise.Engine.service")
+    [ "$exec_line" = "Exec=/usr/bin/tallywise -Embedding" ] || fail "D-Bus service: '$exec_line'"
+    grep -qx 'Name=Tallywise.Engine' "$usr/share/dbus-1/services/Tallywise.Engine.service" || fail "D-Bus service name"
+    for size in 16 48 256; do
+        file "$usr/share/icons/hicolor/${size}x${size}/apps/tallywise.png" | grep -q "$size x $size" ||
+            fail "icon ${size}x${size} has another size"
+    done
+    # Answered without a display, and without waiting for a window.
+    gv=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --version 2>&1) || true
+    [ "$gv" = "tallywise $version" ] || fail "tallywise --version prints '$gv'"
+    gh=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --help 2>&1) || true
+    [[ $gh == "Usage: tallywise "* ]] || fail "tallywise --help prints '$gh'"
+    # Its first start fills the user's folders before any window shows (ended after a moment).
+    TALLYWISE_HOME=$tmp/guihome QT_QPA_PLATFORM=offscreen timeout 5 "$usr/bin/tallywise" >/dev/null 2>&1 || true
+    [ -f "$tmp/guihome/Statistics.txt" ] && [ -f "$tmp/guihome/Tallywise/Templates/Quote.htm" ] ||
+        fail "the desktop program's first start did not fill the user's folders"
+    MANWIDTH=200 man -l "$man1/tallywise.1.gz" 2>/dev/null >"$tmp/gui-page.txt"
+    for switch in $(grep -o -- ' -[A-Za-z-]*' <<<"$gh" | sort -u); do
+        grep -q -- "$switch" "$tmp/gui-page.txt" || fail "tallywise.1 does not mention $switch"
+    done
+else
+    # Without the desktop program nothing may point at it.
+    for f in "${gui_files[@]}"; do [ ! -e "$f" ] || fail "${f#"$root"} installed without the desktop program"; done
+fi
+
+# Bash completion, read from the installed program's help.
+completion=$usr/share/bash-completion/completions/tallywise-cli
+need "$completion"
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+    got=$(PATH=$usr/bin:$PATH TALLYWISE_HOME=$tmp/completion bash -c '
+        source /usr/share/bash-completion/bash_completion
+        source "$1"
+        complete_line() {
+            COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+            COMPREPLY=(); _tallywise_cli; echo "${COMPREPLY[*]}"
+        }
+        complete_line tallywise-cli ""
+        complete_line tallywise-cli count --form
+        complete_line tallywise-cli count --page-unit sen
+        complete_line tallywise-cli templates ""' _ "$completion")
+    # Commands and actions come from the help, so check for some of them, not all.
+    [[ $(sed -n 1p <<<"$got") == *count*templates*--version* ]] &&
+    [ "$(sed -n 2p <<<"$got")" = --format ] &&
+    [ "$(sed -n 3p <<<"$got")" = sentences ] &&
+    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] || fail "bash completion gave:
+$got"
+fi
+
+# First start of the installed program: a new user's folders are filled from share.
+home=$tmp/home
+printf 'one "two three" four. "five"\n' >"$tmp/quoted.txt"
+TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --format csv "$tmp/quoted.txt" >"$tmp/all.csv"
+need "$home/Statistics.txt"
+need "$home/Tallywise.html"
+need "$home/Tallywise/Templates/Quote.htm"
+cmp -s "$share/program/Invoice.dotx" "$home/Invoice.dotx" || fail "the invoice template was not copied"
+words=$(TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --format csv \
+    --script "$home/Scripts/Quoted-text-only.tas" "$tmp/quoted.txt" | sed -n 2p | cut -d, -f1)
+[ "$words" = 3 ] || fail "the shipped script Quoted-text-only.tas counted '$words' words, not 3"
+templates=$(TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" templates list | tr '\n' ' ')
+[[ $templates == *Quote.htm* ]] || fail "the shipped templates are not listed: $templates"
+# The shipped statistics template writes what the built-in text writes.
+TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --stats "$tmp/seeded.txt" "$tmp/quoted.txt" >/dev/null
+TALLYWISE_HOME=$tmp/bare TALLYWISE_SHARE=$tmp/none "$usr/bin/tallywise-cli" count --stats "$tmp/builtin.txt" "$tmp/quoted.txt" >/dev/null
+[ ! -e "$tmp/bare/Statistics.txt" ] || fail "a missing share folder still seeded"
+cmp -s "$tmp/seeded.txt" "$tmp/builtin.txt" || fail "the shipped Statistics.txt writes other text than the built-in one"
+# An edited copy survives the next start.
+printf 'my statistics %%words%%\r\n' >"$home/Statistics.txt"
+TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" --version >/dev/null
+grep -q 'my statistics' "$home/Statistics.txt" || fail "a later start overwrote the user's Statistics.txt"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install layout: all checks passed"
