@@ -293,7 +293,7 @@ void FormStorageTest::damagedFileGivesDefaultsAndALogLine_data()
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char(QRandomGenerator::global()->bounded(256));
-    QTest::newRow("binary garbage") << binary << false;
+    QTest::newRow("binary garbage") << binary << true;
     QTest::newRow("cut inside a value")
         << QByteArray("[frmMain]\r\nFormVersion=16\r\nEditRate_Value=00000000000000\r\nBoxConfirmExit_Checked=TR") << true;
     QTest::newRow("empty") << QByteArray() << false;
@@ -314,11 +314,11 @@ void FormStorageTest::damagedFileGivesDefaultsAndALogLine()
     restoreMainWindow(&host, host.binder);
     for (const OptionDef& d : OptionsRegistry::instance().all())
         QVERIFY2(host.binder->value(d.name) == defaults.get(d.name), qPrintable(d.name));
-    if (logged) {
-        const QString log = logText();
+    const QString log = logText();
+    QCOMPARE(!log.isEmpty(), logged);
+    if (QTest::currentDataTag() == QLatin1String("cut inside a value"))
         QVERIFY2(log.contains(QLatin1String("EditRate_Value")) && log.contains(QLatin1String("BoxConfirmExit_Checked")),
                  qPrintable(log));
-    }
 }
 
 void FormStorageTest::windowSizeFromHeightValue()

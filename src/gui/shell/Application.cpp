@@ -4,6 +4,9 @@
 #include "InstanceMarker.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
+#include "dialogs/ErrorDialog.h"
+#include "progress/BatchRunner.h"
+#include "progress/ProgressPanel.h"
 #include "settings/Paths.h"
 
 #include <QApplication>
@@ -25,7 +28,8 @@ int runApplication(int argc, char** argv)
     setDebugTrace(start.debugMode);
     ConsoleTrace(QStringLiteral("Start"));
 
-    QApplication app(argc, argv);
+    installCrashHandler();
+    ErrorCatchingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallywise"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallywise"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYWISE_VERSION));
@@ -42,10 +46,25 @@ int runApplication(int argc, char** argv)
     QDir::setCurrent(programFolder);
 
     std::unique_ptr<TfrmMain> main;
+    // The error hooks refer to the window: they go before it does, on every way out.
+    struct ClearErrorHooks {
+        ~ClearErrorHooks()
+        {
+            setOleProcessingCheck(nullptr);
+            setAfterErrorHook(nullptr);
+        }
+    } clearErrorHooks;
     InstanceMarker marker;
     try {
         ConsoleTrace(QStringLiteral("frmMain"));
         main = std::make_unique<TfrmMain>();
+        TfrmMain* frmMain = main.get();
+        setOleProcessingCheck([frmMain] { return frmMain->session().ctx.OleProcessing; });
+        // An operation broken by an error leaves no busy display behind.
+        setAfterErrorHook([frmMain] {
+            if (!frmMain->batch()->isRunning())
+                frmMain->progressPanel()->end();
+        });
 
         ConsoleTrace(QStringLiteral("Mutex"));
         if (!applyInstanceRule(marker, start.startedByAutomation))
