@@ -4,8 +4,11 @@ namespace tw {
 
 void BatchContext::reportError(const QString& pendingText, const QString& details)
 {
-    if (OleProcessing)
+    if (OleProcessing) {
+        // No dialog and no flag for an automation client; the reason is kept for its log line.
+        ExtractionFailureReason = details.isEmpty() ? pendingText : pendingText + QLatin1String(" ") + details;
         return;
+    }
     PendingErrorText = pendingText;
     ExtractionFailed = true;
     if (host)

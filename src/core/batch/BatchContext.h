@@ -29,7 +29,7 @@ struct BatchContext {
     FileFormatDecision LastFileFormatResult;
     QString PendingErrorText;
     // Why the last silent extraction failure happened: the desktop shows nothing for these,
-    // a terminal face may print it.
+    // a terminal face may print it. Serving automation, also why an error was not shown.
     QString ExtractionFailureReason;
     TOfficeCounts OfficeCounts;
 

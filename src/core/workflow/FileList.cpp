@@ -1,5 +1,6 @@
 #include "FileList.h"
 
+#include "workflow/ExchangeSort.h"
 #include "workflow/ListItem.h"
 #include "settings/Options.h"
 
@@ -175,22 +176,13 @@ void FileList::SortList(int column, bool ascending)
         for (const TListRecord& r : ListRecords)
             number.push_back(r.number(index));
     }
-    auto outOfOrder = [&](int i, int j) {
-        const bool less = asText ? QString::compare(text.at(i), text.at(j), Qt::CaseSensitive) < 0
-                                 : number.at(i) < number.at(j);
-        return ascending ? !less : less;
-    };
-    for (int i = 0; i < n - 1; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (!outOfOrder(i, j))
-                continue;
-            std::swap(ListRecords[i], ListRecords[j]);
-            if (asText)
-                text.swapItemsAt(i, j);
-            else
-                number.swapItemsAt(i, j);
-        }
-    }
+    // The exchange procedure runs on the keys; the rows then move once.
+    const QVector<int> order = ExchangeSortOrder(asText ? TextRanks(text) : number, ascending);
+    QVector<TListRecord> sorted;
+    sorted.reserve(n);
+    for (int row : order)
+        sorted.push_back(std::move(ListRecords[row]));
+    ListRecords = std::move(sorted);
 }
 
 int FileList::ListColumnClick(int sortTag, int column)

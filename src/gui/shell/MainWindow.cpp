@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -357,6 +358,11 @@ void TfrmMain::buildLayout()
     m_model = new FileListModel(this);
     m_list = new FileListView(m_panelList);
     m_list->setModel(m_model);
+    // Every caption readable: numbers are narrow, their captions are not.
+    const QFontMetrics metrics(m_list->header()->font());
+    for (int c = 1; c < tw::kListColumnCount; ++c)
+        m_list->header()->resizeSection(
+            c, qMax(70, metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 28));
     m_list->header()->resizeSection(0, 220);
     m_list->header()->resizeSection(tw::ColFilePath + 1, 260);
     m_listLayout->addWidget(m_panelListButtons);
