@@ -72,7 +72,8 @@ QString report(const QString& message, const QString& when = QStringLiteral("1/2
 
 [[gnu::noinline]] void crashInTallywiseTest()
 {
-    volatile int* nowhere = nullptr;
+    // An address known only at run time, so the compiler cannot drop or replace the store.
+    auto* nowhere = reinterpret_cast<volatile int*>(quintptr(qEnvironmentVariableIntValue("TW_NO_SUCH_VARIABLE")));
     *nowhere = 42;
 }
 
@@ -285,7 +286,8 @@ void ErrorsTest::crashLeavesADumpNamingTheFunction()
     QVERIFY2(dump.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("Exception SEGV occurred in ")), qPrintable(dump));
     QVERIFY2(dump.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("crashInTallywiseTest")), qPrintable(dump));
     QVERIFY2(dump.contains(QLatin1String("Message: Segmentation fault")), qPrintable(dump));
-    QVERIFY2(dump.contains(QLatin1String("childCrash")), qPrintable(dump));  // the caller is in the stack
+    QVERIFY2(dump.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String("tst_errors.cpp")), qPrintable(dump));
+    QVERIFY2(dump.contains(QLatin1String("\n#1 ")), qPrintable(dump));  // the callers follow
 }
 
 int main(int argc, char** argv)

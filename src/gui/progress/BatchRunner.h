@@ -5,7 +5,7 @@
 // questions wait for the user's answer on the interface thread. Calls made on the interface
 // thread itself (removing rows, sorting, checking) are delivered at once.
 
-#include "workflow/Host.h"
+#include "batch/Host.h"
 #include "workflow/Totals.h"
 
 #include <QMutex>

@@ -28,8 +28,9 @@ int runApplication(int argc, char** argv)
     setDebugTrace(start.debugMode);
     ConsoleTrace(QStringLiteral("Start"));
 
-    installCrashHandler();
+    // Errors escaping an event handler reach the error window; a crash leaves a dump.
     ErrorCatchingApplication app(argc, argv);
+    installCrashHandler();
     QApplication::setApplicationName(QStringLiteral("Tallywise"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallywise"));
     QApplication::setApplicationVersion(QStringLiteral(TALLYWISE_VERSION));

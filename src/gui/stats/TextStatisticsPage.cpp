@@ -3,7 +3,7 @@
 #include "FrequencyModel.h"
 #include "clipboard/Desktop.h"
 #include "counting/Statistics.h"
-#include "extraction/TextFile.h"
+#include "io/TextFile.h"
 #include "shell/DialogHooks.h"
 
 #include <QDynamicPropertyChangeEvent>
