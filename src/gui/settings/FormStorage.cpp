@@ -144,7 +144,7 @@ FormStorage::FormStorage(QString section, int version, Placement placement, QStr
 bool FormStorage::restore(QWidget* window) const
 {
     const IniFile& ini = SettingsStore::ini();
-    if (storedVersion(ini, m_section) < m_version || !ini.contains(m_section, QStringLiteral("FormVersion")))
+    if (storedVersion(ini, m_section) < m_version)
         return false;
     restorePlacement(window, ini);
     QStringList rejected;
