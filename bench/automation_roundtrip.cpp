@@ -83,17 +83,21 @@ int main(int argc, char** argv)
         return bus.call(m, QDBus::Block, 120000);
     };
     std::vector<double> trips;
+    std::vector<double> analyses;
     QStringList columns;
     for (int i = 0; i < rounds + 3; ++i) {
         QElapsedTimer t;
         t.start();
         if (call(QStringLiteral("AnalyzeFile"), {document}).type() != QDBusMessage::ReplyMessage)
             return 1;
+        const double analysed = t.nsecsElapsed() / 1e6;
         columns.clear();
         for (int id = 0; id < kListColumnCount; ++id)
             columns << call(QStringLiteral("GetFileStatistic"), {id}).arguments().value(0).toString();
-        if (i >= 3)  // the first rounds warm the server up
+        if (i >= 3) {  // the first rounds warm the server up
             trips.push_back(t.nsecsElapsed() / 1e6);
+            analyses.push_back(analysed);
+        }
     }
     call(QStringLiteral("Quit"), {});
     process.waitForFinished(10000);
@@ -105,6 +109,7 @@ int main(int argc, char** argv)
     std::printf("analysis in process (median of %d):             %7.2f ms\n", rounds, median(local));
     std::printf("AnalyzeFile + 24 GetFileStatistic over the bus:    %7.2f ms median, %.2f ms p90\n", median(trips),
                 percentile90(trips));
+    std::printf("  of which AnalyzeFile:                            %7.2f ms median\n", median(analyses));
     std::printf("cost of the bus over the analysis itself:          %7.2f ms (limit 20 ms)\n",
                 median(trips) - median(local));
     std::printf("same columns as in process: %s\n", same ? "yes" : "NO");

@@ -121,13 +121,14 @@ def document():
         para(run("<%files_data%>", size=9)),
         para(run(counts, size=8, color=GREY), before=60, after=240),
         totals,
-        para(after=360),
+        # The closing lines keep together: a long files table moves them to the next page as a
+        # block, never one line alone.
         para(run("Please transfer the total due within 14 days to the account below, quoting the invoice number."),
-             after=60),
-        para(run("Bank: ", color=GREY), run("Bank name  \u00b7  IBAN  \u00b7  BIC"), after=480),
-        para(run("Thank you for your business.", bold=True, color=ACCENT), after=0),
+             before=240, after=60, keep=True),
+        para(run("Bank: ", color=GREY), run("Bank name  \u00b7  IBAN  \u00b7  BIC"), after=240, keep=True),
+        para(run("Thank you for your business.", bold=True, color=ACCENT), after=0, keep=True),
         para(run("Counted with <%program_name%> <%program_version%>", size=7, color=GREY), align="right",
-             before=480, after=0),
+             before=120, after=0),
     ])
     sect = ('<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>'
             '<w:pgMar w:top="1134" w:right="1134" w:bottom="1134" w:left="1134" w:header="567" w:footer="567" '

@@ -41,10 +41,35 @@ _tallywise_cli_terms()
         END { if (buf != "") print buf }'
 }
 
-# The values of "--flag <a|b|c>".
-_tallywise_cli_values()
+# What a flag takes, as its synopsis names it ("<a|b|c>" or "a|b|c", "N", "<FILE>"), without
+# the angle brackets; nothing for a switch.
+_tallywise_cli_argument()
 {
-    _tallywise_cli_terms "$1" "$2" | grep -o -- "$3 <[a-z|-]*>" | sed -e 's/^[^<]*<//' -e 's/>$//' -e 's/|/ /g'
+    _tallywise_cli_terms "$1" "$2" | awk -v flag="$3" '{
+        for (i = 1; i < NF; i++) {
+            f = $i; sub(/,$/, "", f)
+            if (f == flag) { a = $(i + 1); gsub(/[<>]/, "", a); print a; exit }
+        }
+    }'
+}
+
+# The values a flag's description lists ("TYPE   The priced quantity: characters, lines, ...").
+_tallywise_cli_choices()
+{
+    _tallywise_cli_help "$1" "$2" | awk -v flag="$3" '
+        match($0, /^  +-/) && RLENGTH <= 9 {
+            on = 0
+            n = split($0, w, /[ ,]+/)
+            for (i = 1; i <= n; i++) if (w[i] == flag) on = 1
+        }
+        /^$/ { on = 0 }
+        on { text = text " " $0 }
+        END {
+            gsub(/  +/, " ", text)
+            if (match(text, /: [a-z][a-z-]*(, [a-z][a-z-]*)+/)) {
+                s = substr(text, RSTART + 2, RLENGTH - 2); gsub(/,/, "", s); print s
+            }
+        }'
 }
 
 _tallywise_cli()
@@ -77,18 +102,15 @@ _tallywise_cli()
             sed -e 's/^<Default template>$/default/' -e 's/\.html\?$//')" -- "$cur"))
         return
     fi
-    if [[ $prev == --* ]]; then
-        local values
-        values=$(_tallywise_cli_values "$cli" "$command" "$prev")
-        if [[ -n $values ]]; then
-            COMPREPLY=($(compgen -W "$values" -- "$cur"))
-            return
-        fi
-        local placeholder
-        placeholder=$(_tallywise_cli_terms "$cli" "$command" | grep -o -- "$prev <[^>]*>")
-        case $placeholder in
+    if [[ $prev == -* ]]; then
+        local argument
+        argument=$(_tallywise_cli_argument "$cli" "$command" "$prev")
+        case $argument in
+        *[a-z]*\|*) COMPREPLY=($(compgen -W "${argument//|/ }" -- "$cur")); return ;;
         *FILE* | *PATH*) _filedir; return ;;
-        ?*) return ;;  # a number or a text: nothing to offer
+        ?*)  # a value the description may list; else a number or a text: nothing to offer
+            COMPREPLY=($(compgen -W "$(_tallywise_cli_choices "$cli" "$command" "$prev")" -- "$cur"))
+            return ;;
         esac
     fi
     if [[ $cur == -* ]]; then

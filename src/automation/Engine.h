@@ -150,6 +150,8 @@ public:
     QVariantMap dbusGetAll(const QString& interfaceName);
     void dbusSet(const QString& interfaceName, const QString& propertyName, const QVariant& value);
 
+    // A file is being analysed for a client (OleProcessing): no error dialogs meanwhile.
+    bool serving() const { return m_running && m_current.analysis; }
     // A file is being analysed or calls are waiting for their turn.
     bool busy() const { return m_running || !m_queue.empty(); }
     // How long the document server (LibreOffice) of the last analyses is kept for the next one.

@@ -5,7 +5,6 @@
 
 #include "counting/CustomBlocks.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -17,8 +16,6 @@ namespace tw::cli {
 
 class BlockOptions {
 public:
-    BlockOptions();
-    void addOptions(QCommandLineParser& p) const;
     // Reads the options; false (message on err) when the script cannot be read, holds no valid
     // command, or is combined with the options of a single command.
     bool read(const QCommandLineParser& p, QTextStream& err);
@@ -28,7 +25,6 @@ public:
     void apply(BatchContext& ctx) const;
 
 private:
-    QCommandLineOption m_start, m_end, m_remove, m_lineByLine, m_matchCase, m_trailingSpaces, m_script;
     bool m_enabled = false;
     CustomBlockSettings m_settings;
 };

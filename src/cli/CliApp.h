@@ -1,6 +1,7 @@
 #pragma once
 // tallywise-cli: one class per sub-command, writing through replaceable streams.
 
+#include <QIODevice>
 #include <QStringList>
 #include <QTextStream>
 
@@ -8,5 +9,7 @@ namespace tw::cli {
 
 int run(const QStringList& args);                                       // stdout / stderr
 int run(const QStringList& args, QTextStream& out, QTextStream& err);   // captured
+// in: what "count -" reads.
+int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& in);
 
 } // namespace tw::cli

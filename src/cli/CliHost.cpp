@@ -32,13 +32,20 @@ void CliHost::endProgress()
         bar->clear();
 }
 
+void CliHost::say(const QString& text)
+{
+    endProgress();
+    m_err << "tallywise-cli: " << currentFile << ": " << oneLine(text) << "\n";
+    m_err.flush();
+}
+
 FileFormatDecision CliHost::AskFileFormat(const QString& fileName)
 {
     if (unknownSkip) {
-        endProgress();
-        m_err << "tallywise-cli: " << currentFile
-              << ": unknown format, skipped (use --unknown-as text|html|xml to read it)\n";
-        m_err.flush();
+        if (fileProblem.isEmpty())
+            fileProblem = QStringLiteral("unknown format, skipped");
+        if (!silenced() && !quiet)
+            say(QStringLiteral("unknown format, skipped (use --unknown-as text|html|xml to read it)"));
         return {FileFormatAnswer::SkipFile, FileFormatChoice::NormalText};
     }
     return {FileFormatAnswer::ForAllFiles, unknownFormat};
@@ -46,22 +53,26 @@ FileFormatDecision CliHost::AskFileFormat(const QString& fileName)
 
 void CliHost::ReportError(const QString& pendingText, const QString& details)
 {
-    endProgress();
     ++errorCount;
-    m_err << "tallywise-cli: " << currentFile << ": " << oneLine(pendingText);
+    QString text = oneLine(pendingText);
     if (!details.isEmpty() && details != pendingText)
-        m_err << " (" << oneLine(details) << ")";
-    m_err << "\n";
-    m_err.flush();
+        text += QStringLiteral(" (") + oneLine(details) + QLatin1Char(')');
+    if (fileProblem.isEmpty())
+        fileProblem = text;
+    if (!silenced())
+        say(text);
 }
 
 void CliHost::Notice(MessageKind kind, const QString& text)
 {
-    endProgress();
-    if (kind == MessageKind::Error)
+    if (kind == MessageKind::Error) {
         ++errorCount;
-    m_err << "tallywise-cli: " << currentFile << ": " << oneLine(text) << "\n";
-    m_err.flush();
+        if (fileProblem.isEmpty())
+            fileProblem = oneLine(text);
+    }
+    if (silenced() || (quiet && kind == MessageKind::Information))
+        return;
+    say(text);
 }
 
 } // namespace tw::cli

@@ -1,5 +1,6 @@
 #include "InterruptGuard.h"
 
+#include "extraction/office/libreoffice/ChildProcess.h"
 #include "workflow/Pipeline.h"
 
 #include <atomic>
@@ -14,6 +15,13 @@ volatile sig_atomic_t g_interrupted = 0;
 
 extern "C" void onInterrupt(int)
 {
+    if (g_interrupted) {
+        // The second Ctrl+C: the helpers run in sessions of their own and would outlive us.
+        ChildProcess::KillAllFromSignal();
+        signal(SIGINT, SIG_DFL);
+        raise(SIGINT);
+        return;
+    }
     g_interrupted = 1;
     if (AnalysisSession* s = g_session.load())
         s->RequestCancel();
@@ -31,7 +39,7 @@ InterruptGuard::InterruptGuard(AnalysisSession& session)
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_RESTART;  // one cancel; the next Ctrl+C is the default
+    sa.sa_flags = SA_RESTART;
     m_installed = sigaction(SIGINT, &sa, &m_previous) == 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ctrl+C during a batch: the first SIGINT asks the session to cancel (the rows done stay and
-// are reported); the handler is then the default one again, so a second Ctrl+C ends the
-// process at once. The previous handler comes back when the guard goes.
+// are reported); a second one ends the process at once, with the helper programs it started
+// (LibreOffice). The previous handler comes back when the guard goes.
 
 #include <signal.h>
 

@@ -30,3 +30,56 @@ bool CheckOutputFiles(const QVector<NamedOutput>& outputs, bool force, QTextStre
 }
 
 } // namespace tw::cli
+
+#include "io/TextFile.h"
+#include "io/FileCommit.h"
+
+#include <QFile>
+
+namespace tw::cli {
+
+bool ParseTextEncoding(const QString& name, TextEncoding* encoding)
+{
+    const QString n = name.trimmed().toLower().remove(QLatin1Char('-'));
+    if (n == QLatin1String("utf16"))
+        *encoding = TextEncoding::Utf16;
+    else if (n == QLatin1String("utf8"))
+        *encoding = TextEncoding::Utf8;
+    else
+        return false;
+    return true;
+}
+
+bool SaveTextFile(const QString& text, const QString& file, TextEncoding encoding, QString* error)
+{
+    if (encoding == TextEncoding::Utf16)
+        return SaveWideStringToFile(text, file, error);
+    const QString temp = CreateTemporarySibling(file, error);
+    if (temp.isEmpty())
+        return false;
+    QFile f(temp);
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    const bool html = suffix == QLatin1String("htm") || suffix == QLatin1String("html");
+    QByteArray bytes = text.toUtf8();
+    if (html)
+        bytes.prepend("\xEF\xBB\xBF");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(file, f.errorString());
+        f.close();
+        QFile::remove(temp);
+        return false;
+    }
+    f.close();
+    return CommitTemporary(temp, file, error);
+}
+
+bool ReencodeTextFile(const QString& file, TextEncoding encoding, QString* error)
+{
+    if (encoding == TextEncoding::Utf16)
+        return true;
+    QString text;
+    return LoadWideStringFromFile(file, text, error) && SaveTextFile(text, file, encoding, error);
+}
+
+} // namespace tw::cli

@@ -16,36 +16,15 @@
 
 namespace tw::cli {
 
-ReportOutput::ReportOutput()
-    : m_report(QStringLiteral("report"),
-               QStringLiteral("Write the HTML report of the files read to FILE (default template unless --template)."),
-               QStringLiteral("FILE")),
-      m_template(QStringLiteral("template"),
-                 QStringLiteral("Report template: 'default', a template of the templates folder by name "
-                                "(see 'tallywise-cli templates list') or a file path."),
-                 QStringLiteral("NAME|PATH")),
-      m_stats(QStringList{QStringLiteral("stats"), QStringLiteral("stats-export")},
-              QStringLiteral("Export the statistics panel to FILE: HTML for .htm/.html, else text (templates "
-                             "Statistics.htm / Statistics.txt of the program folder when present)."),
-              QStringLiteral("FILE")),
-      m_force(QStringLiteral("force"), QStringLiteral("Replace existing output files (--report, --stats, --invoice, --words, --sentences).")),
-      m_invoice(QStringLiteral("invoice"),
-                QStringLiteral("Write an invoice of the files read to FILE (.docx), made from the invoice template; "
-                               "a folder: a file named by date and time in it."),
-                QStringLiteral("FILE")),
-      m_invoiceTemplate(QStringLiteral("invoice-template"),
-                        QStringLiteral("Invoice template (.dotx, .dotm, .docx, .docm; .dot, .doc and others through "
-                                       "LibreOffice); default: the EditInvoiceFile option, whose default is the "
-                                       "template shipped with the program."),
-                        QStringLiteral("PATH")),
-      m_pdf(QStringLiteral("pdf"), QStringLiteral("Also convert the invoice to PDF beside it (needs LibreOffice)."))
-{
-}
-
-void ReportOutput::addOptions(QCommandLineParser& p) const
-{
-    p.addOptions({m_report, m_template, m_stats, m_invoice, m_invoiceTemplate, m_pdf, m_force});
-}
+namespace {
+const QString kReport = QStringLiteral("report");
+const QString kTemplate = QStringLiteral("template");
+const QString kStats = QStringLiteral("stats");
+const QString kForce = QStringLiteral("force");
+const QString kInvoice = QStringLiteral("invoice");
+const QString kInvoiceTemplate = QStringLiteral("invoice-template");
+const QString kPdf = QStringLiteral("pdf");
+} // namespace
 
 bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
 {
@@ -73,15 +52,15 @@ bool ResolveTemplateArgument(const QString& arg, QString& text, QString* error)
 bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextStream& err,
                            const QVector<NamedOutput>& otherOutputs)
 {
-    m_reportFile = p.value(m_report);
-    m_statsFile = p.value(m_stats);
-    m_forced = p.isSet(m_force);
+    m_reportFile = p.value(kReport);
+    m_statsFile = p.value(kStats);
+    m_forced = p.isSet(kForce);
     m_invoiceFile.clear();
-    if (p.isSet(m_invoice)) {
-        const QFileInfo target(p.value(m_invoice));
+    if (p.isSet(kInvoice)) {
+        const QFileInfo target(p.value(kInvoice));
         m_invoiceFile = target.isDir() ? DefaultInvoiceFile(target.absoluteFilePath()) : target.absoluteFilePath();
     }
-    m_pdfWanted = p.isSet(m_pdf) && !m_invoiceFile.isEmpty();
+    m_pdfWanted = p.isSet(kPdf) && !m_invoiceFile.isEmpty();
     if (!CheckOutputFiles(QVector<NamedOutput>{{QStringLiteral("report"), m_reportFile},
                                                {QStringLiteral("stats"), m_statsFile},
                                                {QStringLiteral("invoice"), m_invoiceFile},
@@ -92,13 +71,13 @@ bool ReportOutput::prepare(const QCommandLineParser& p, const Options& o, QTextS
         return false;
     if (!prepareInvoice(p, o, err))
         return false;
-    if (p.isSet(m_template)) {
+    if (p.isSet(kTemplate)) {
         if (m_reportFile.isEmpty() && m_invoiceFile.isEmpty()) {
             err << "tallywise-cli count: --template needs --report or --invoice\n";
             return false;
         }
         QString error;
-        if (!ResolveTemplateArgument(p.value(m_template), m_templateText, &error)) {
+        if (!ResolveTemplateArgument(p.value(kTemplate), m_templateText, &error)) {
             err << "tallywise-cli count: " << error << "\n";
             return false;
         }
@@ -113,17 +92,17 @@ bool ReportOutput::prepareInvoice(const QCommandLineParser& p, const Options& o,
         return false;
     };
     if (m_invoiceFile.isEmpty()) {
-        if (p.isSet(m_invoiceTemplate) || p.isSet(m_pdf))
-            return fail(QStringLiteral("--%1 needs --invoice").arg(p.isSet(m_pdf) ? QStringLiteral("pdf")
+        if (p.isSet(kInvoiceTemplate) || p.isSet(kPdf))
+            return fail(QStringLiteral("--%1 needs --invoice").arg(p.isSet(kPdf) ? QStringLiteral("pdf")
                                                                                   : QStringLiteral("invoice-template")));
         return true;
     }
     for (const QString& other : {m_reportFile, m_statsFile})
         if (!other.isEmpty() && QFileInfo(other).absoluteFilePath() == m_invoiceFile)
             return fail(QStringLiteral("--invoice names the same file as --report or --stats"));
-    if (p.isSet(m_invoiceTemplate)) {
+    if (p.isSet(kInvoiceTemplate)) {
         // On the command line a relative path is taken from the current folder.
-        m_invoiceTemplateFile = QFileInfo(p.value(m_invoiceTemplate)).absoluteFilePath();
+        m_invoiceTemplateFile = QFileInfo(p.value(kInvoiceTemplate)).absoluteFilePath();
         if (!QFileInfo(m_invoiceTemplateFile).isFile())
             return fail(kInvoiceTemplateMissing + QStringLiteral(" (") + m_invoiceTemplateFile + QLatin1Char(')'));
     } else {
@@ -142,7 +121,7 @@ bool ReportOutput::prepareInvoice(const QCommandLineParser& p, const Options& o,
     return true;
 }
 
-bool ReportOutput::writeInvoice(const AnalysisSession& session, QTextStream& err) const
+bool ReportOutput::writeInvoice(const AnalysisSession& session, QTextStream& err, bool quiet) const
 {
     InvoiceRequest request;
     request.templateFile = m_invoiceTemplateFile;
@@ -154,6 +133,8 @@ bool ReportOutput::writeInvoice(const AnalysisSession& session, QTextStream& err
     const InvoiceResult r = MakeInvoice(session.ListRecords, session.GlobalStatistics, rs, request);
     switch (r.status) {
     case InvoiceResult::Status::Written:
+        if (quiet)
+            return true;
         err << "tallywise-cli count: invoice written: " << r.invoiceFile << "\n";
         if (!r.pdfFile.isEmpty())
             err << "tallywise-cli count: PDF written: " << r.pdfFile << "\n";
@@ -173,7 +154,7 @@ bool ReportOutput::writeInvoice(const AnalysisSession& session, QTextStream& err
     return false;
 }
 
-bool ReportOutput::write(const AnalysisSession& session, QTextStream& err) const
+bool ReportOutput::write(const AnalysisSession& session, TextEncoding encoding, bool quiet, QTextStream& err) const
 {
     bool ok = true;
     const Options& o = session.ctx.options;
@@ -201,12 +182,13 @@ bool ReportOutput::write(const AnalysisSession& session, QTextStream& err) const
         // The overwrite question was settled by prepare(): no host to ask.
         if (ExportStatistics(format, m_statsFile, StatisticsFields::from(panel, o), html, Paths::programFolder(), nullptr,
                              &error)
-            != ExportOutcome::Written) {
+                != ExportOutcome::Written
+            || !ReencodeTextFile(m_statsFile, encoding, &error)) {
             err << "tallywise-cli count: " << error << "\n";
             ok = false;
         }
     }
-    if (!m_invoiceFile.isEmpty() && !writeInvoice(session, err))
+    if (!m_invoiceFile.isEmpty() && !writeInvoice(session, err, quiet))
         ok = false;
     err.flush();
     return ok;

@@ -6,7 +6,6 @@
 
 #include "OutputFiles.h"
 
-#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
 #include <QTextStream>
@@ -20,22 +19,20 @@ namespace tw::cli {
 
 class ReportOutput {
 public:
-    ReportOutput();
-    void addOptions(QCommandLineParser& p) const;
     // Reads the options; false (message on err) when an output (also one of otherOutputs)
     // exists without --force, two name the same file, a template cannot be found or read, or
     // --pdf has no LibreOffice to work with. o gives the invoice template field when
     // --invoice-template is not given.
     bool prepare(const QCommandLineParser& p, const Options& o, QTextStream& err,
                  const QVector<NamedOutput>& otherOutputs = {});
-    // Writes the requested outputs; false when one could not be written.
-    bool write(const AnalysisSession& session, QTextStream& err) const;
+    // Writes the requested outputs (the statistics export in encoding); false when one could
+    // not be written. quiet: no note of what was written.
+    bool write(const AnalysisSession& session, TextEncoding encoding, bool quiet, QTextStream& err) const;
 
 private:
     bool prepareInvoice(const QCommandLineParser& p, const Options& o, QTextStream& err);
-    bool writeInvoice(const AnalysisSession& session, QTextStream& err) const;
+    bool writeInvoice(const AnalysisSession& session, QTextStream& err, bool quiet) const;
 
-    QCommandLineOption m_report, m_template, m_stats, m_force, m_invoice, m_invoiceTemplate, m_pdf;
     QString m_reportFile, m_statsFile, m_invoiceFile, m_invoiceTemplateFile;
     bool m_forced = false;
     bool m_pdfWanted = false;

@@ -1,5 +1,7 @@
 #include "TemplatesCommand.h"
 
+#include "reports/InvoiceTags.h"
+#include "reports/ReportTags.h"
 #include "settings/Paths.h"
 #include "reports/ReportResources.h"
 #include "reports/TemplateBuilder.h"
@@ -22,6 +24,7 @@ const char kUsage[] =
     "  list                    the templates, \"<Default template>\" first\n"
     "  folder                  print the templates folder\n"
     "  columns                 the columns 'create' can put in a template (key, default title, initially on)\n"
+    "  tags                    every tag of report templates and of invoice templates\n"
     "  show NAME               print a template ('default' for the built-in one)\n"
     "  create NAME [options]   make NAME.htm from column choices, like the \"New report template\" dialog:\n"
     "      --columns KEY,...     the table's columns (default: the initially checked ones); their totals\n"
@@ -98,6 +101,22 @@ int TemplatesCommand::run(const QStringList& args)
         for (const TemplateColumn& c : TemplateColumns())
             m_out << c.key.leftJustified(16) << c.title.leftJustified(32) << (c.initiallyOn ? "on" : "off")
                   << (c.hasTotals() ? "" : "  (no totals cell)") << "\n";
+        return 0;
+    }
+    if (action == QLatin1String("tags") && needArgs(0)) {
+        const std::pair<const char*, QStringList> sets[] = {
+            {"Report templates, anywhere", GlobalTagNames()},
+            {"Report templates, between <!--%document_lines_start%--> and <!--%document_lines_end%-->, once per "
+             "file",
+             DocumentTagNames()},
+            {"Report templates, anywhere: the totals of all files", TotalsTagNames()},
+            {"Invoice templates (count --invoice), in the main text", InvoiceTagNames()},
+        };
+        for (const auto& [title, names] : sets) {
+            m_out << title << ":\n";
+            for (const QString& name : names)
+                m_out << "  " << name << "\n";
+        }
         return 0;
     }
     if (action == QLatin1String("show") && needArgs(1)) {

@@ -79,17 +79,11 @@ public:
         trayShown = true;
     }
     void restoreFromTray() override { show(); }
-    void quitWithoutClose() override
-    {
-        ++quitRequests;
-        if (exitOnQuit)
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    }
+    void quitWithoutClose() override { ++quitRequests; }
 
     tw::AnalysisSession session;
     QHash<QString, int> clicks;
     QList<bool> busyChanges;
     bool trayShown = false;
     int quitRequests = 0;
-    bool exitOnQuit = false;  // a program of its own ends; a test only counts
 };

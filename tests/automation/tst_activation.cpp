@@ -1,4 +1,4 @@
-// The program as clients meet it: registered with its switches, started by D-Bus activation on
+// The desktop program as clients meet it: registered with its switches, started by D-Bus activation on
 // the first call, ending after its last client; gdbus call and the example script as clients.
 #include "CliColumns.h"
 #include "StartMode.h"
@@ -19,7 +19,7 @@ using namespace tw::automation;
 
 namespace {
 
-const QString kProgram = QStringLiteral(TW_ENGINE_SERVER_PATH);
+const QString kProgram = QStringLiteral(TW_PROGRAM_PATH);
 
 QString wordFile(const char* name)
 {

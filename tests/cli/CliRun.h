@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTextStream>
 
@@ -26,6 +27,16 @@ inline CliRun runCli(const QStringList& args)
     out.flush();
     err.flush();
     return r;
+}
+
+// Writes content to name in dir; the path. A fixture that cannot be written ends the test run.
+inline QString writeFixture(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 // The three text documents of the report fixtures, copied into folder; their paths, or

@@ -1,5 +1,6 @@
 // tallywise-cli count: the JSON interface, options, and errors for unreadable files.
 #include "CliApp.h"
+#include "CliRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,11 +46,7 @@ private:
     }
     QString file(const QString& name, const QByteArray& content)
     {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return path;
+        return tw::test::writeFixture(m_dir, name, content);
     }
     QTemporaryDir m_dir;
     QString m_hello, m_numbers;
@@ -68,25 +65,26 @@ void CliCountTest::jsonHasAllColumnsAndTotals()
     const QJsonArray files = root.value(QStringLiteral("files")).toArray();
     QCOMPARE(files.size(), 2);
     const QJsonObject first = files.at(0).toObject();
-    QCOMPARE(first.size(), 24);
+    QCOMPARE(first.size(), 28);  // the 24 columns and the four amounts
     QCOMPARE(first.value(QStringLiteral("File name")).toString(), QStringLiteral("hello.txt"));
-    QCOMPARE(first.value(QStringLiteral("Only words")).toString(), QStringLiteral("3"));
-    QCOMPARE(first.value(QStringLiteral("Characters")).toString(), QStringLiteral("15"));
-    QCOMPARE(first.value(QStringLiteral("Characters & spaces")).toString(), QStringLiteral("17"));
-    QCOMPARE(first.value(QStringLiteral("Sentences")).toString(), QStringLiteral("2"));
-    QCOMPARE(first.value(QStringLiteral("Words (MS Office)")).toString(), QStringLiteral("N/A"));
-    QCOMPARE(first.value(QStringLiteral("Rate")).toString(), QStringLiteral("0.08"));
+    QCOMPARE(first.value(QStringLiteral("Only words")).toDouble(), 3.0);
+    QCOMPARE(first.value(QStringLiteral("Characters")).toDouble(), 15.0);
+    QCOMPARE(first.value(QStringLiteral("Characters & spaces")).toDouble(), 17.0);
+    QCOMPARE(first.value(QStringLiteral("Sentences")).toDouble(), 2.0);
+    QVERIFY(first.value(QStringLiteral("Words (MS Office)")).isNull());
+    QCOMPARE(first.value(QStringLiteral("Rate")).toDouble(), 0.08);
     const QJsonObject second = files.at(1).toObject();
-    QCOMPARE(second.value(QStringLiteral("Words & numbers")).toString(), QStringLiteral("5"));
-    QCOMPARE(second.value(QStringLiteral("Characters in numbers")).toString(), QStringLiteral("3"));
+    QCOMPARE(second.value(QStringLiteral("Words & numbers")).toDouble(), 5.0);
+    QCOMPARE(second.value(QStringLiteral("Characters in numbers")).toDouble(), 3.0);
 
     const QJsonObject totals = root.value(QStringLiteral("totals")).toObject();
-    QCOMPARE(totals.value(QStringLiteral("Files")).toString(), QStringLiteral("2"));
-    QCOMPARE(totals.value(QStringLiteral("Only words")).toString(), QStringLiteral("6"));
-    QCOMPARE(totals.value(QStringLiteral("Words & numbers")).toString(), QStringLiteral("8"));
-    QCOMPARE(totals.value(QStringLiteral("% of numbers")).toString(), QStringLiteral("25.00%"));
+    QCOMPARE(totals.value(QStringLiteral("Files")).toDouble(), 2.0);
+    QCOMPARE(totals.value(QStringLiteral("Only words")).toDouble(), 6.0);
+    QCOMPARE(totals.value(QStringLiteral("Words & numbers")).toDouble(), 8.0);
+    QCOMPARE(totals.value(QStringLiteral("% of numbers")).toDouble(), 25.0);
     // 8 words and numbers at 0.08.
-    QCOMPARE(totals.value(QStringLiteral("Total amount")).toString(), QStringLiteral("0.64 EUR"));
+    QCOMPARE(totals.value(QStringLiteral("Total amount")).toDouble(), 0.64);
+    QCOMPARE(totals.value(QStringLiteral("Currency")).toString(), QStringLiteral("EUR"));
     for (const char* label : {"Characters", "Characters & spaces", "Sentences", "Lines", "Pages", "Sentence repetitions"})
         QVERIFY2(totals.contains(QLatin1String(label)), label);
 }
@@ -101,18 +99,20 @@ void CliCountTest::countingAndPricingOptions()
                                    QStringLiteral("usd"), QStringLiteral("--line-length"), QStringLiteral("2"),
                                    QStringLiteral("--line-unit"), QStringLiteral("words"), t});
     const QJsonObject row = root.value(QStringLiteral("files")).toArray().at(0).toObject();
-    QCOMPARE(row.value(QStringLiteral("Only words")).toString(), QStringLiteral("2"));
-    QCOMPARE(row.value(QStringLiteral("Words & numbers")).toString(), QStringLiteral("3"));
-    QCOMPARE(row.value(QStringLiteral("Sentences")).toString(), QStringLiteral("2"));
-    QCOMPARE(row.value(QStringLiteral("Lines")).toString(), QStringLiteral("1.00"));
-    QCOMPARE(row.value(QStringLiteral("Rate")).toString(), QStringLiteral("0.50"));
+    QCOMPARE(row.value(QStringLiteral("Only words")).toDouble(), 2.0);
+    QCOMPARE(row.value(QStringLiteral("Words & numbers")).toDouble(), 3.0);
+    QCOMPARE(row.value(QStringLiteral("Sentences")).toDouble(), 2.0);
+    QCOMPARE(row.value(QStringLiteral("Lines")).toDouble(), 1.00);
+    QCOMPARE(row.value(QStringLiteral("Rate")).toDouble(), 0.50);
     const QJsonObject totals = root.value(QStringLiteral("totals")).toObject();
-    QCOMPARE(totals.value(QStringLiteral("Total amount")).toString(), QStringLiteral("1.10 USD"));
+    QCOMPARE(totals.value(QStringLiteral("Net amount")).toDouble(), 1.0);
+    QCOMPARE(totals.value(QStringLiteral("Tax amount")).toDouble(), 0.1);
+    QCOMPARE(totals.value(QStringLiteral("Total amount")).toDouble(), 1.1);
+    QCOMPARE(totals.value(QStringLiteral("Currency")).toString(), QStringLiteral("USD"));
 
     const QJsonObject viaOption = json({QStringLiteral("--option"), QStringLiteral("EditRate.Value=2"),
                                         QStringLiteral("--option"), QStringLiteral("ComboRatingType=4"), m_hello});
-    QCOMPARE(viaOption.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Total amount")).toString(),
-             QStringLiteral("6.00 EUR"));
+    QCOMPARE(viaOption.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Total amount")).toDouble(), 6.0);
 }
 
 void CliCountTest::noRepetitionsShowsNotAvailable()
@@ -120,9 +120,8 @@ void CliCountTest::noRepetitionsShowsNotAvailable()
     const QJsonObject root = json({QStringLiteral("--no-repetitions"), m_hello});
     const QJsonObject row = root.value(QStringLiteral("files")).toArray().at(0).toObject();
     for (const char* c : {"Unique words", "Words' repetition %", "Unique sentences", "Sentences' repetition %"})
-        QCOMPARE(row.value(QLatin1String(c)).toString(), QStringLiteral("N/A"));
-    QCOMPARE(root.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Sentence repetitions")).toString(),
-             QStringLiteral("N/A"));
+        QVERIFY2(row.value(QLatin1String(c)).isNull(), c);
+    QVERIFY(root.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Sentence repetitions")).isNull());
 }
 
 void CliCountTest::missingFileIsReportedOthersCounted()
@@ -135,7 +134,11 @@ void CliCountTest::missingFileIsReportedOthersCounted()
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(missing));
     const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    QCOMPARE(root.value(QStringLiteral("files")).toArray().size(), 1);
+    // The missing file is in the list too, with its reason.
+    const QJsonArray files = root.value(QStringLiteral("files")).toArray();
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.at(0).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("no such file"));
+    QCOMPARE(files.at(1).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("hello.txt"));
 }
 
 void CliCountTest::csvAndTable()
@@ -143,10 +146,13 @@ void CliCountTest::csvAndTable()
     QString out;
     QCOMPARE(run({QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("csv"), m_hello}, &out), 0);
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);  // header, the file, the totals
     QVERIFY(lines[0].startsWith(QStringLiteral("Only words,Words & numbers,% of numbers,")));
-    QVERIFY(lines[0].endsWith(QStringLiteral(",File name")));
-    QCOMPARE(lines[1].split(QLatin1Char(',')).size(), 24);
+    QVERIFY(lines[0].endsWith(QStringLiteral(",File name,Amount,Discount amount,Tax amount,Total amount")));
+    QCOMPARE(lines[1].split(QLatin1Char(',')).size(), 28);
+    QVERIFY(lines[1].endsWith(QStringLiteral(",hello.txt,0.24,0.00,0.00,0.24")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("3,3,0.00%,15,17,")));
+    QVERIFY(lines[2].endsWith(QStringLiteral(",Totals,0.24,0.00,0.00,0.24")));
     QCOMPARE(run({QStringLiteral("count"), m_hello}, &out), 0);
     QVERIFY(out.contains(QStringLiteral("hello.txt")));
     QVERIFY(out.contains(QStringLiteral("Total amount:")));
@@ -176,8 +182,9 @@ void CliCountTest::settingsFile()
     const QString ini = file(QStringLiteral("Tallywise.ini"),
                              "[frmMain]\r\nFormVersion=16\r\nEditCurrency_Text=GBP\r\nComboRatingType_ItemIndex=4\r\n");
     const QJsonObject root = json({QStringLiteral("--settings"), ini, m_hello});
-    QCOMPARE(root.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Total amount")).toString(),
-             QStringLiteral("0.24 GBP"));
+    const QJsonObject totals = root.value(QStringLiteral("totals")).toObject();
+    QCOMPARE(totals.value(QStringLiteral("Total amount")).toDouble(), 0.24);
+    QCOMPARE(totals.value(QStringLiteral("Currency")).toString(), QStringLiteral("GBP"));
 }
 
 QTEST_GUILESS_MAIN(CliCountTest)

@@ -1,6 +1,7 @@
 // tallywise-cli count: custom text blocks, frequency lists, the progress bar, the output-file
 // rules and Ctrl+C handling.
 #include "CliApp.h"
+#include "CliRun.h"
 #include "InterruptGuard.h"
 #include "ProgressBar.h"
 #include "workflow/Pipeline.h"
@@ -19,6 +20,8 @@ private slots:
     void customBlocks();
     void frequencyLists_data();
     void frequencyLists();
+    void listLinesAndEncoding_data();
+    void listLinesAndEncoding();
     void outputFilesAreNotReplaced_data();
     void outputFilesAreNotReplaced();
     void usageErrors_data();
@@ -53,11 +56,7 @@ int TestCountExtras::run(const QStringList& args, QString* out, QString* err)
 
 QString TestCountExtras::file(const QString& name, const QByteArray& content)
 {
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return tw::test::writeFixture(m_dir, name, content);
 }
 
 void TestCountExtras::customBlocks_data()
@@ -116,9 +115,9 @@ void TestCountExtras::customBlocks()
              0);
     const QJsonObject row =
         QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("files")).toArray().at(0).toObject();
-    QCOMPARE(row.value(QStringLiteral("Only words")).toString(), words);
-    QCOMPARE(row.value(QStringLiteral("Characters")).toString(), chars);
-    QCOMPARE(row.value(QStringLiteral("Characters & spaces")).toString(), charsSpaces);
+    QCOMPARE(QString::number(row.value(QStringLiteral("Only words")).toInt()), words);
+    QCOMPARE(QString::number(row.value(QStringLiteral("Characters")).toInt()), chars);
+    QCOMPARE(QString::number(row.value(QStringLiteral("Characters & spaces")).toInt()), charsSpaces);
 }
 
 void TestCountExtras::frequencyLists_data()
@@ -167,6 +166,51 @@ void TestCountExtras::frequencyLists()
     QVERIFY(w.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
     QCOMPARE(w.readAll(), utf16(words));
     QCOMPARE(s.readAll(), utf16(sentences));
+}
+
+void TestCountExtras::listLinesAndEncoding_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("sentences");  // the file's bytes
+    QTest::addColumn<QByteArray>("stats");      // how the statistics export starts
+    // A break before a sentence's first word stays in the sentence.
+    const QByteArray broken = "(\r\nOne sentence.) Another\none.";
+    QTest::newRow("UTF-16, a break in a sentence is a space")
+        << broken << QStringList{} << QByteArray("\xFF\xFE" "1\0\t\0", 6) << QByteArray("\xFF\xFE" "T\0a\0", 6);
+    QTest::newRow("UTF-8") << broken << QStringList{"--encoding", "utf-8"}
+                           << QByteArray("1\t( one sentence\r\n1\t) another\r\n1\tone\r\n")
+                           << QByteArray("Tallywise generated statistics");
+    QTest::newRow("UTF-8, a name with accents") << QByteArray("Caf\xC3\xA9 cr\xC3\xA8me.")
+                                                << QStringList{"--encoding", "UTF8"}
+                                                << QByteArray("1\tcaf\xC3\xA9 cr\xC3\xA8me\r\n")
+                                                << QByteArray("Tallywise generated statistics");
+}
+
+void TestCountExtras::listLinesAndEncoding()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, sentences);
+    QFETCH(QByteArray, stats);
+    const QString sentencesFile = m_dir.filePath(QStringLiteral("lines-sentences.txt"));
+    const QString statsFile = m_dir.filePath(QStringLiteral("lines-stats.txt"));
+    QString err;
+    QCOMPARE(run(QStringList{"--quiet", "--force", "--sentences", sentencesFile, "--stats", statsFile} + options
+                     + QStringList{file(QStringLiteral("lines.txt"), text)},
+                 nullptr, &err),
+             0);
+    QFile s(sentencesFile), st(statsFile);
+    QVERIFY(s.open(QIODevice::ReadOnly) && st.open(QIODevice::ReadOnly));
+    const QByteArray got = s.readAll();
+    QVERIFY2(got.startsWith(sentences), got.toHex().constData());
+    // Each item is one line: as many line ends as items.
+    const QString decoded = got.startsWith("\xFF\xFE")
+        ? QString::fromUtf16(reinterpret_cast<const char16_t*>(got.constData() + 2), (got.size() - 2) / 2)
+        : QString::fromUtf8(got);
+    QCOMPARE(decoded.count(QLatin1Char('\n')), decoded.count(QLatin1String("\r\n")));
+    QCOMPARE(decoded.count(QLatin1Char('\r')), decoded.count(QLatin1Char('\t')));
+    QVERIFY(st.readAll().startsWith(stats));
 }
 
 void TestCountExtras::outputFilesAreNotReplaced_data()
@@ -300,10 +344,11 @@ void TestCountExtras::firstInterruptCancelsSecondKills()
         QCOMPARE(raise(SIGINT), 0);
         QVERIFY(guard.interrupted());
         QVERIFY(session.cancelRequested());
-        // The next Ctrl+C meets the default handler: it ends the process.
+        // The next Ctrl+C is still handled here: it ends the process and its helpers (see the
+        // output tests, which try it in a child process).
         struct sigaction now {};
         QCOMPARE(sigaction(SIGINT, nullptr, &now), 0);
-        QVERIFY(now.sa_handler == SIG_DFL);
+        QVERIFY(now.sa_handler != SIG_DFL);
     }
     struct sigaction after {};
     QCOMPARE(sigaction(SIGINT, nullptr, &after), 0);

@@ -16,6 +16,8 @@ private slots:
     void folders_data();
     void folders();
     void missingPathsAreReported();
+    void eachFileOnceAndNothingCounted_data();
+    void eachFileOnceAndNothingCounted();
 
 private:
     int count(const QStringList& args, QJsonObject* json, QString* err = nullptr);
@@ -80,9 +82,9 @@ void TestCountFolders::folders()
         got << row.toObject().value(QStringLiteral("File name")).toString();
     QCOMPARE(got, names);
     const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
-    QCOMPARE(totals.value(QStringLiteral("Files")).toString(), QString::number(names.size()));
-    QCOMPARE(totals.value(QStringLiteral("Only words")).toString(), words);
-    QCOMPARE(totals.value(QStringLiteral("Words & numbers")).toString(), wordsNums);
+    QCOMPARE(QString::number(totals.value(QStringLiteral("Files")).toInt()), QString::number(names.size()));
+    QCOMPARE(QString::number(totals.value(QStringLiteral("Only words")).toInt()), words);
+    QCOMPARE(QString::number(totals.value(QStringLiteral("Words & numbers")).toInt()), wordsNums);
 }
 
 void TestCountFolders::missingPathsAreReported()
@@ -96,9 +98,46 @@ void TestCountFolders::missingPathsAreReported()
     QCOMPARE(rc, 1);
     QVERIFY2(err.contains(QLatin1String("nothing-here: no such file")), qPrintable(err));
     const QJsonArray rows = json.value(QStringLiteral("files")).toArray();
-    QCOMPARE(rows.size(), 2);  // the arguments' order: the folder's file, then a.txt
+    QCOMPARE(rows.size(), 3);  // the arguments' order: the folder's file, the missing path, then a.txt
     QCOMPARE(rows.at(0).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("c.ini"));
-    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("a.txt"));
+    QCOMPARE(rows.at(1).toObject().value(QStringLiteral("error")).toString(), QStringLiteral("no such file"));
+    QCOMPARE(rows.at(2).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("a.txt"));
+}
+
+void TestCountFolders::eachFileOnceAndNothingCounted_data()
+{
+    QTest::addColumn<QStringList>("paths");  // in docs/
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QStringList>("names");  // File name of each entry
+    QTest::addColumn<int>("files");          // the totals' file count
+    QTest::newRow("a file and its folder") << QStringList{"a.txt", "."} << 0
+                                           << QStringList{"a.txt", "b.log", "c.ini"} << 3;
+    QTest::newRow("a file twice, once as ./") << QStringList{"a.txt", "./a.txt"} << 0 << QStringList{"a.txt"} << 1;
+    QTest::newRow("nothing counted") << QStringList{"nothing-here"} << 1 << QStringList{"nothing-here"} << 0;
+    QTest::newRow("an empty folder") << QStringList{"empty"} << 1 << QStringList{} << 0;
+}
+
+void TestCountFolders::eachFileOnceAndNothingCounted()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(int, rc);
+    QFETCH(QStringList, names);
+    QFETCH(int, files);
+    const QDir docs(QDir(m_dir.path()).filePath(QStringLiteral("docs")));
+    QVERIFY(docs.mkpath(QStringLiteral("../empty")));
+    QStringList args;
+    for (const QString& p : paths)
+        args << (p == QLatin1String("empty") ? QDir(m_dir.path()).filePath(p) : docs.filePath(p));
+    QJsonObject json;
+    QCOMPARE(count(args, &json), rc);
+    QStringList got;
+    for (const QJsonValue& row : json.value(QStringLiteral("files")).toArray())
+        got << row.toObject().value(QStringLiteral("File name")).toString();
+    QCOMPARE(got, names);
+    // Nothing counted is 0 files, not "N/A".
+    const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
+    QCOMPARE(totals.value(QStringLiteral("Files")).toInt(-1), files);
+    QVERIFY(totals.value(QStringLiteral("Total amount")).isDouble());
 }
 
 QTEST_GUILESS_MAIN(TestCountFolders)

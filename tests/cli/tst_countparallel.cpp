@@ -142,9 +142,18 @@ void TestCountParallel::sameOutputWithOneOrManyJobs()
     const QJsonObject json = QJsonDocument::fromJson(one.out.toUtf8()).object();
     const QJsonArray rows = json.value(QStringLiteral("files")).toArray();
     QVERIFY(rows.size() >= 40);
-    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Files")).toString(),
-             QString::number(rows.size()));
-    QCOMPARE(rows.last().toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("t01.log"));
+    // Every path given is there, those not counted with their reason; the missing one is last.
+    QCOMPARE(rows.last().toObject().value(QStringLiteral("error")).toString(), QStringLiteral("no such file"));
+    QJsonArray counted;
+    for (const QJsonValue& row : rows)
+        if (!row.toObject().contains(QStringLiteral("error")))
+            counted << row;
+    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Files")).toInt(), counted.size());
+    // t01.log, given again after its folder, is counted once.
+    int t01 = 0;
+    for (const QJsonValue& row : rows)
+        t01 += row.toObject().value(QStringLiteral("File name")).toString() == QLatin1String("t01.log");
+    QCOMPARE(t01, 1);
     QVERIFY(one.words.size() > 100);
     QVERIFY(one.sentences.size() > 100);
 
@@ -196,15 +205,15 @@ void TestCountParallel::interruptKeepsTheRowsDone()
     err += p.readAllStandardError();
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 130);
-    QVERIFY2(err.contains("cancelled; 20 of 21 files counted"), err.constData());
+    QVERIFY2(err.contains("cancelled after 20 of 21 files"), err.constData());
     QJsonParseError parseError;
     const QJsonObject json = QJsonDocument::fromJson(p.readAllStandardOutput(), &parseError).object();
     QCOMPARE(parseError.error, QJsonParseError::NoError);
     const QJsonArray rows = json.value(QStringLiteral("files")).toArray();
-    QCOMPARE(rows.size(), 20);
-    QCOMPARE(rows.last().toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("a20.txt"));
-    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Only words")).toString(),
-             QStringLiteral("100"));
+    QCOMPARE(rows.size(), 21);  // the file being read when Ctrl+C came is there, not counted
+    QCOMPARE(rows.at(19).toObject().value(QStringLiteral("File name")).toString(), QStringLiteral("a20.txt"));
+    QCOMPARE(rows.last().toObject().value(QStringLiteral("error")).toString(), QStringLiteral("not counted: cancelled"));
+    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Only words")).toInt(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestCountParallel)

@@ -25,6 +25,7 @@ inline bool extractPackage(tw::IOfficeExtractor* reader, const QString& dir, con
     ctx.host = &host;
     host.errors.clear();
     host.details.clear();
+    host.notices.clear();
     reader->Extract(path, res, usefull, ctx);
     return true;
 }

@@ -80,7 +80,18 @@ void CounterTest::workedCases_data()
     row("runs of spaces", QStringLiteral("word  \t word"), 0, {2, 0, 8, 4, 3, 0, 1});
     row("word with a digit", QStringLiteral("3rd place"), 0, {2, 0, -1, -1, -1, 1, -1});
     row("word with a digit as number", QStringLiteral("3rd place"), 2, {1, 1, -1, -1, -1, 1, -1});
-    row("combining mark splits a word", QStringLiteral("a\u0301b"), 0, {2, 0, 3, 0, 0, 0, -1});
+    // Combining marks continue the word or number they follow, as letters do.
+    row("combining mark continues a word", QStringLiteral("a\u0301b"), 0, {1, 0, 3, 0, 0, 0, -1});
+    row("Arabic with vowel marks", QStringLiteral("\u0627\u064E\u0644\u0652\u0639\u064E\u0631\u064E\u0628\u0650"
+                                                  "\u064A\u0651\u064E\u0629\u064F"), 0, {1, 0, 15, 0, 0, 0, 1});
+    row("Devanagari vowel signs", QStringLiteral("\u0939\u093F\u0902\u0926\u0940 \u092D\u093E\u0937\u093E"), 0,
+        {2, 0, 9, 1, 0, 0, 1});
+    row("Thai above and below vowels", QStringLiteral("\u0E17\u0E35\u0E48\u0E19\u0E35\u0E48"), 0,
+        {1, 0, 6, 0, 0, 0, 1});
+    row("Hebrew points", QStringLiteral("\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD"), 0, {1, 0, 7, 0, 0, 0, 1});
+    row("mark after a digit stays in the number", QStringLiteral("12\u20E3 apples"), 0, {1, 1, 9, 1, 0, 2, 1});
+    row("mark with nothing before it", QStringLiteral("\u0301ab"), 0, {1, 0, 3, 0, 0, 0, -1});
+    row("mark after a space", QStringLiteral("a \u0301b"), 0, {2, 0, 3, 1, 0, 0, -1});
     row("final line feed is part of the word", QStringLiteral("Hello world\n"), 0, {2, 0, 11, 1, 0, 0, 1});
     row("final CR LF are spaces", QStringLiteral("Hello world\r\n"), 0, {2, 0, 10, 3, 1, 0, 1});
     row("line break after a space", QStringLiteral("Hello world ") + CRLF + QStringLiteral("Next line."), 0,
@@ -125,6 +136,10 @@ void CounterTest::tallies_data()
                                    << QStringList{"pi is 3", "14 exactly"};
     QTest::newRow("connector numbers") << QStringLiteral("1_000 and 1_x") << QStringList{"and", "x"}
                                        << QStringList{"and 1_x"};
+    QTest::newRow("marks stay in the word") << QStringLiteral("\u0939\u093F\u0902\u0926\u0940 \u0939\u093F\u0902\u0926\u0940.")
+                                            << QStringList{QStringLiteral("\u0939\u093F\u0902\u0926\u0940"),
+                                                           QStringLiteral("\u0939\u093F\u0902\u0926\u0940.")}
+                                            << QStringList{QStringLiteral("\u0939\u093F\u0902\u0926\u0940 \u0939\u093F\u0902\u0926\u0940")};
     QTest::newRow("number first") << QStringLiteral("2 apples") << QStringList{"apples"} << QStringList{"apples"};
     QTest::newRow("numbered lines") << QStringLiteral("1. Intro.\r\n2. Body.") << QStringList{"intro", "body."}
                                     << QStringList{"intro", "2", "body"};

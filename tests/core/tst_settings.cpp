@@ -1,6 +1,10 @@
 // The options registry and the settings file's value forms.
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"
+#include "counting/Pricing.h"
+#include "counting/TextCounter.h"
+
+#include <stdexcept>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +60,21 @@ void SettingsTest::setByNameOrControl()
     QVERIFY(o.set(QStringLiteral("PageControl.Tag"), QStringLiteral("12")));
     QVERIFY(!o.set(QStringLiteral("NoSuchBox"), QStringLiteral("1"), &error));
     QVERIFY(error.contains(QStringLiteral("NoSuchBox")));
+    // Typed keys read what the names read; a misspelt name fails instead of reading false.
+    QCOMPARE(o.checked(opt::BoxConfirmExit), o.checked("BoxConfirmExit"));
+    QCOMPARE(o.tag(opt::PageControlTag), 12);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, o.checked("BoxWordIncludeHeader"));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, o.value("EditRates"));
+    QVERIFY(!o.get(QStringLiteral("NoSuchBox.Checked")).isValid());
+    // The counting and pricing structures start from the registry's defaults.
+    const PricingOptions p;
+    QCOMPARE(p.lineLen, 55.0);
+    QCOMPARE(p.ratingType, int(RateWordsNumbers));
+    QCOMPARE(p.pageUnit, int(PageCharactersSpaces));
+    QCOMPARE(p.currency, QStringLiteral("EUR"));
+    const CountOptions c;
+    QCOMPARE(c.sentenceDelimiters, QStringLiteral(".!?"));
+    QVERIFY(c.analyzeRepetitions && !c.countHanAsWords);
 }
 
 void SettingsTest::extendedValues_data()

@@ -51,6 +51,16 @@ void TextFileTest::decoding_data()
     QTest::newRow("utf8 with mark") << QByteArray("\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e") << QStringLiteral("Größe");
     QTest::newRow("windows-1252") << QByteArray("Gr\xF6\xDF" "e \x80\x93") << QStringLiteral("Größe €\u201C");
     QTest::newRow("1252 up to zero byte") << QByteArray("ab\xE9\0cd", 6) << QStringLiteral("abé");
+    // A UTF-8 text with a stray byte keeps its words; the byte becomes U+FFFD.
+    QTest::newRow("utf8 with one stray byte")
+        << QByteArray("Gr\xC3\xB6\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 \x92 \xE6\x97\xA5\xE6\x9C\xAC")
+        << QStringLiteral("Größe Мир \uFFFD 日本");
+    // A cut sequence weighs as one fault against the valid ones; each of its bytes shows as U+FFFD.
+    QTest::newRow("utf8 with a truncated sequence")
+        << QByteArray("caf\xC3\xA9 \xE6\x97 x") << QStringLiteral("café \uFFFD\uFFFD x");
+    // More invalid bytes than valid sequences: legacy text with a chance pair ("ß“" is DF 93).
+    QTest::newRow("1252 with a chance UTF-8 pair") << QByteArray("Gru\xDF\x93 f\xFCr M\xFCller")
+                                                 << QStringLiteral("Gruß\u201C für Müller");
     QTest::newRow("utf16 le") << QByteArray("\xFF\xFEH\0i\0", 6) << QStringLiteral("Hi");
     QTest::newRow("utf16 be") << QByteArray("\xFE\xFF\0H\0i", 6) << QStringLiteral("Hi");
     QTest::newRow("utf16 le odd byte ignored") << QByteArray("\xFF\xFEH\0i\0x", 7) << QStringLiteral("Hi");

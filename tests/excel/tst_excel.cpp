@@ -135,6 +135,7 @@ struct Book {
     QVector<Rel> wbRels;
     QString sheets;
     int n = 0;
+    bool brokenStyles = false;
 
     void addWorksheet(const QString& name, const QByteArray& xml, const QVector<Rel>& sheetRels = {},
                       const QString& state = QString())
@@ -184,7 +185,7 @@ struct Book {
                          QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
                                         "<sheets>%2</sheets></workbook>").arg(QLatin1String(kMain), sheets).toUtf8())
             << qMakePair(QStringLiteral("xl/sharedStrings.xml"), sharedStrings())
-            << qMakePair(QStringLiteral("xl/styles.xml"), styles());
+            << qMakePair(QStringLiteral("xl/styles.xml"), brokenStyles ? QByteArray("<styleSheet><cellXfs>") : styles());
         return zipParts(all);
     }
 };
@@ -213,7 +214,10 @@ QByteArray fullBook()
     const QString group = QStringLiteral("<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id=\"7\" name=\"g\"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr>"
                                          "<xdr:grpSpPr/>%1%2</xdr:grpSp>").arg(sp(QStringLiteral("g1"), true), sp(QStringLiteral("g2"), true));
     b.parts << qMakePair(QStringLiteral("xl/drawings/drawing1.xml"),
-                         drawing(anchor(sp(QStringLiteral("auto"))) + anchor(sp(QStringLiteral("tb"), true))
+                         drawing(anchor(sp(QStringLiteral("auto")))
+                                 + anchor(sp(QStringLiteral("free")).replace(QLatin1String("<a:prstGeom prst=\"rect\"/>"),
+                                                                          QLatin1String("<a:custGeom><a:pathLst/></a:custGeom>")))
+                                 + anchor(sp(QStringLiteral("tb"), true))
                                  + anchor(sp(QStringLiteral("wa"), false, true)) + anchor(group)
                                  + anchor(frame(QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/diagram"),
                                                 QStringLiteral("<dgm:relIds r:dm=\"rIdDm\" r:lo=\"\" r:qs=\"\" r:cs=\"\"/>")))
@@ -435,7 +439,7 @@ void TestExcel::walk_data()
     QTest::addColumn<QStringList>("pieces");
     const QString cells = QStringLiteral("a\tb\r\n");
     const QStringList comments{QStringLiteral("Ann:\nnote"), QStringLiteral("t1"), QStringLiteral("t1 reply")};
-    const QStringList shapes{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("wa"), QStringLiteral("g1"),
+    const QStringList shapes{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("wa"), QStringLiteral("g1"),
                              QStringLiteral("g2"), QStringLiteral("n1"), QStringLiteral("n1a"), QStringLiteral("n2")};
     const QStringList charts{QStringLiteral("Sales"), QStringLiteral("Month"), QStringLiteral("Amount")};
     const QStringList graph{QStringLiteral("CS"), QStringLiteral("Right")};
@@ -456,18 +460,18 @@ void TestExcel::walk_data()
                                    << (QStringList{cells} + comments + charts + graph + QStringList{secret});
     QTest::newRow("no text boxes") << QStringList{QStringLiteral("BoxExcelIncludeTextBoxes")} << QStringList()
                                    << (QStringList{cells} + comments
-                                       + QStringList{QStringLiteral("auto"), QStringLiteral("wa"), QStringLiteral("n1"),
+                                       + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("wa"), QStringLiteral("n1"),
                                                      QStringLiteral("n1a"), QStringLiteral("n2")}
                                        + charts + graph + QStringList{secret});
     QTest::newRow("no grouped objects") << QStringList{QStringLiteral("BoxExcelIncludeGrouped")} << QStringList()
                                         << (QStringList{cells} + comments
-                                            + QStringList{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("wa"),
+                                            + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("wa"),
                                                           QStringLiteral("n1"), QStringLiteral("n1a"), QStringLiteral("n2")}
                                             + charts + graph + QStringList{secret});
     QTest::newRow("no WordArt, no diagrams")
         << QStringList{QStringLiteral("BoxExcelIncludeWordArt"), QStringLiteral("BoxExcelIncludeDiagrams")} << QStringList()
         << (QStringList{cells} + comments
-            + QStringList{QStringLiteral("auto"), QStringLiteral("tb"), QStringLiteral("g1"), QStringLiteral("g2")}
+            + QStringList{QStringLiteral("auto"), QStringLiteral("free"), QStringLiteral("tb"), QStringLiteral("g1"), QStringLiteral("g2")}
             + charts + graph + QStringList{secret});
     QTest::newRow("no charts") << QStringList{QStringLiteral("BoxExcelIncludeCharts")} << QStringList()
                                << (QStringList{cells} + comments + shapes + QStringList{secret});
@@ -571,13 +575,32 @@ void TestExcel::failures()
         QVERIFY(ctx2.ExtractionFailed);
     }
     {
-        // Cells beyond the sheet's limits are damage, not a reason to fill memory.
+        // Cells beyond the sheet's limits are damage of their own: left out (no memory filled
+        // for them) and named; the rest of the sheet counts.
         Book b;
         b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
-                                                                       "<row r=\"99999999999\"><c r=\"A99999999999\"><v>2</v></c></row></sheetData>")));
+                                                                       "<row r=\"99999999999\"><c r=\"A99999999999\"><v>2</v></c></row>"
+                                                                       "<row r=\"2\"><c r=\"XFE2\"><v>3</v></c><c r=\"B2\"><v>4</v></c></row>"
+                                                                       "</sheetData>")));
         BatchContext ctx;
         run(b.zip(), res, ctx);
-        QVERIFY(ctx.ExtractionFailed);
+        QVERIFY(!ctx.ExtractionFailed);
+        QCOMPARE(res, sep() + QStringLiteral("1\t\r\n\t4\r\n"));
+        QCOMPARE(host.notices, QStringList{QStringLiteral("Sheet \"One\": 2 cells with row or column numbers beyond the sheet's limits are not counted.")});
+    }
+    {
+        // Damaged cell styles cost the number formats only: numbers show as General, and said so.
+        Book b;
+        b.addWorksheet(QStringLiteral("One"), worksheet(QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>0.5</v></c>"
+                                                                       "<c r=\"B1\" t=\"s\"><v>0</v></c></row></sheetData>")));
+        BatchContext ctx;
+        Book broken = b;
+        broken.brokenStyles = true;
+        run(broken.zip(), res, ctx);
+        QVERIFY(!ctx.ExtractionFailed);
+        QCOMPARE(res, sep() + QStringLiteral("0.5\ta\r\n"));
+        QCOMPARE(host.notices.size(), 1);
+        QVERIFY2(host.notices.first().startsWith(QStringLiteral("The cell styles are damaged")), qPrintable(host.notices.first()));
     }
     {
         // A part that states a size beyond the limit, or inflates past what it states, is refused

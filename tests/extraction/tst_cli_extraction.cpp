@@ -12,7 +12,8 @@
 namespace {
 struct Run {
     int exitCode = -1;
-    QJsonArray files;
+    QJsonArray files;       // the files counted
+    QJsonArray notCounted;  // the files listed with an "error"
     QStringList errLines;
 };
 } // namespace
@@ -49,13 +50,16 @@ QString TestCliExtraction::write(const QString& name, const QByteArray& data)
 Run TestCliExtraction::count(const QStringList& args)
 {
     QProcess p;
-    p.start(m_cli, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"),
-                               QStringLiteral("--quiet")} + args);
+    // stderr is no terminal: no progress bar, but the notes that --quiet would leave out.
+    p.start(m_cli, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json")} + args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
     r.exitCode = p.exitCode();
-    r.files = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("files")).toArray();
+    const QJsonArray all =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("files")).toArray();
+    for (const QJsonValue& f : all)
+        (f.toObject().contains(QStringLiteral("error")) ? r.notCounted : r.files) << f;
     r.errLines = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return r;
 }
@@ -76,7 +80,8 @@ void TestCliExtraction::countsEachFormat()
     QVERIFY2(r.errLines.isEmpty(), qPrintable(r.errLines.join(QLatin1Char('\n'))));
     QCOMPARE(r.files.size(), 5);
     auto field = [&r](int row, const char* caption) {
-        return r.files[row].toObject().value(QLatin1String(caption)).toString();
+        const QJsonValue v = r.files[row].toObject().value(QLatin1String(caption));
+        return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
     };
     // "Hello & welcome, 3 friends.": 3 words, 1 number.
     QCOMPARE(field(0, "Only words"), QStringLiteral("3"));
@@ -97,6 +102,8 @@ void TestCliExtraction::unknownFormatSkippedByDefault()
     const Run r = count({unknown1, known, unknown2});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.files.size(), 1);
+    QCOMPARE(r.notCounted.size(), 2);
+    QCOMPARE(r.notCounted[0].toObject().value(QLatin1String("error")).toString(), QStringLiteral("unknown format, skipped"));
     QCOMPARE(r.errLines.size(), 2);
     QVERIFY(r.errLines[0].contains(QLatin1String("notes.xhtml")));
     QVERIFY(r.errLines[0].contains(QLatin1String("skipped")));
@@ -109,7 +116,7 @@ void TestCliExtraction::unknownFormatAsHtml()
     const Run r = count({QStringLiteral("--unknown-as"), QStringLiteral("html"), unknown});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.files.size(), 1);
-    QCOMPARE(r.files[0].toObject().value(QLatin1String("Only words")).toString(), QStringLiteral("3"));
+    QCOMPARE(r.files[0].toObject().value(QLatin1String("Only words")).toInt(), 3);
     QVERIFY(r.errLines.isEmpty());
 }
 
@@ -123,8 +130,9 @@ void TestCliExtraction::unreadableFilesFailTheRun()
     const QString ok = write(QStringLiteral("fine.txt"), "fine");
     const Run r = count({pdf, xml, ok});
     QCOMPARE(r.exitCode, 1);
-    // The good file is counted; the two bad ones are not listed with made-up counts.
+    // The good file is counted; the two bad ones are listed with their reason, not made-up counts.
     QCOMPARE(r.files.size(), 1);
+    QCOMPARE(r.notCounted.size(), 2);
     const QString err = r.errLines.join(QLatin1Char('\n'));
     QVERIFY2(err.contains(QLatin1String("locked.pdf")) && err.contains(QLatin1String("password")), qPrintable(err));
     QVERIFY2(err.contains(QLatin1String("Cannot open XML document!")), qPrintable(err));

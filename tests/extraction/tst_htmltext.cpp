@@ -34,6 +34,14 @@ void TestHtmlText::conversion_data()
     QTest::newRow("style and script share the depth") << "<style><script>x</style>y</script>z" << "z";
     QTest::newRow("repeated styles") << "<style>p{}</style>a<style>q</style>b" << "a\r\nb";
     QTest::newRow("closing with a space") << "<script>x< script>y" << "y";
+    // Tag names end at white space, "/" or ">": end tags with spaces or attributes close too.
+    QTest::newRow("end tag with a space") << "<script>x</script >text" << "text";
+    QTest::newRow("end tag with a line break") << "<script>x</script\n>text" << "text";
+    QTest::newRow("end tag with an attribute") << "<script>x</script foo>text" << "text";
+    QTest::newRow("style end tag with a space") << "<style>p{}</STYLE >text" << "text";
+    QTest::newRow("start tag with a line break") << "<script\ntype=x>code</script>text" << "text";
+    QTest::newRow("start tag with a tab") << "<style\ttype=x>p{}</style>text" << "text";
+    QTest::newRow("longer names are other tags") << "<scripts>a</scripts><styles>b</styles>" << "a\r\nb\r\n";
     QTest::newRow("comment") << "a<!-- c -->b" << "ab";
     QTest::newRow("comment needs its own -->") << "a<!-->b-->c" << "ac";
     QTest::newRow("unterminated comment") << "a<!-- never closed <p>b" << "a";

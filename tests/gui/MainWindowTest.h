@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,16 @@ inline void writeText(const QString& path, const QByteArray& utf8)
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     f.write(utf8);
+}
+
+// The next error window is answered (closed) at once; what it said is appended to *text.
+inline void expectErrorWindow(QString* text)
+{
+    tw::gui::DialogHooks::queueDialog(QStringLiteral("TfrmError"), [text](QDialog* d) {
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            *text += l->text() + QLatin1Char('\n');
+        return int(QDialog::Rejected);
+    });
 }
 
 inline QStringList columnOf(const tw::gui::FileListModel& m, int recordIndex)

@@ -6,6 +6,8 @@
 
 #include "dialogs/InputRate.h"
 #include "progress/ProgressPanel.h"
+#include "stats/FrequencyModel.h"
+#include "stats/TextStatisticsPage.h"
 #include "stats/StatsPanel.h"
 #include "workflow/Totals.h"
 
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 
@@ -153,6 +156,62 @@ private slots:
         QCOMPARE(columnOf(m, tw::ColWords), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(m.checkStates(), (QVector<bool>{true, false, true}));
         QCOMPARE(w->statsPanel()->edit("EditFileCount")->text(), QStringLiteral("2"));
+    }
+
+    void droppedFoldersAreSearchedAndListedFilesLeftOut()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("in/sub"));
+        writeText(dir.filePath(QStringLiteral("in/one.txt")), "one");
+        writeText(dir.filePath(QStringLiteral("in/sub/two.txt")), "two words");
+        writeText(dir.filePath(QStringLiteral("three.txt")), "three little words");
+        auto w = makeWindow();
+        w->addFiles({dir.filePath(QStringLiteral("three.txt"))});
+        QVERIFY(waitForBatch(*w));
+
+        auto drop = [&w](const QStringList& paths) {
+            QMimeData data;
+            QList<QUrl> urls;
+            for (const QString& p : paths)
+                urls << QUrl::fromLocalFile(p);
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.get(), &enter);
+            QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w.get(), &dropped);
+        };
+        // A folder, a listed file and a path that does not exist.
+        drop({dir.filePath(QStringLiteral("in")), dir.filePath(QStringLiteral("three.txt")),
+              dir.filePath(QStringLiteral("gone.txt"))});
+        QTRY_VERIFY(w->controlsLocked() || w->listModel()->rowCount() == 3);
+        QVERIFY(waitForBatch(*w));
+        QCOMPARE(columnOf(*w->listModel(), tw::ColFileName),
+                 (QStringList{QStringLiteral("three.txt"), QStringLiteral("one.txt"), QStringLiteral("two.txt")}));
+    }
+
+    void showWordsCountsTheCheckedFilesAgainAndListsTheirWords()
+    {
+        QTemporaryDir dir;
+        writeText(dir.filePath(QStringLiteral("a.txt")), "Hello world. Hello again.");
+        writeText(dir.filePath(QStringLiteral("b.txt")), "hello there.");
+        auto w = makeWindow();
+        w->addFolder(dir.path());
+        QVERIFY(waitForBatch(*w));
+        TextStatisticsPage* page = w->textStatistics();
+        // Removing a row empties the merged statistics: the views have nothing to show.
+        w->list()->selectRows({1});
+        action(*w, "ARemoveFile")->trigger();
+        QVERIFY(page->wordViewEmpty());
+        auto* show = page->findChild<QPushButton*>(QStringLiteral("BtnShowWordStats"));
+        QVERIFY(show->isEnabled());
+        QTest::mouseClick(show, Qt::LeftButton);
+        QVERIFY(waitForBatch(*w));
+        QVERIFY(page->wordViewVisible());
+        QVERIFY(!page->sentenceViewVisible());
+        const QVector<tw::TStatRecord>& items = page->wordModel()->view().items();
+        QVERIFY(!items.isEmpty());
+        QCOMPARE(items.first().Value, QStringLiteral("hello"));  // most frequent first
+        QCOMPARE(items.first().Count, 2);
     }
 };
 

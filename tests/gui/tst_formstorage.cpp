@@ -216,7 +216,8 @@ void FormStorageTest::commandLineReadsTheSameOptions()
                                  QStringLiteral("--quiet")} +
                          extra + QStringList{text});
         p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        // The results only: notes on stderr (keys of the window's placement) are the CLI's own.
+        return QString::fromUtf8(p.readAllStandardOutput());
     };
     // The file the window wrote, against every option given one by one as the window holds it.
     QStringList given;

@@ -127,7 +127,8 @@ private slots:
             input->setTextValue(QStringLiteral("taken"));
             return int(QDialog::Accepted);
         });
-        DialogHooks::queueMessageBoxAnswer(QMessageBox::Ok);  // the error about the first name
+        QString error;
+        expectErrorWindow(&error);  // about the first name
         QString proposedAgain;
         DialogHooks::queueDialog(QStringLiteral("InputQuery"), [&proposedAgain](QDialog* d) {
             auto* input = static_cast<QInputDialog*>(d);
@@ -138,12 +139,24 @@ private slots:
         action(*m_w, "ARenameFile")->trigger();
         QVERIFY(!DialogHooks::pending());
         QCOMPARE(proposedAgain, QStringLiteral("delta"));
-        QVERIFY(DialogHooks::messages().join(QLatin1Char('\n')).contains(QStringLiteral("Failed to rename file!")));
+        QVERIFY2(error.contains(QStringLiteral("Failed to rename file!")), qPrintable(error));
         const tw::TListRecord& row = m_w->listModel()->row(0);
         QCOMPARE(row.Values[tw::ColFileName], QStringLiteral("summary.txt"));
         QCOMPARE(row.Values[tw::ColFilePath], m_dir.filePath(QStringLiteral("summary.txt")));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("summary.txt"))));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("delta.txt"))));
+    }
+
+    void enterOpensTheSelectedFile()
+    {
+        openedUrls().clear();
+        m_w->list()->setFocus();
+        m_w->list()->selectRows({0, 1});
+        QTest::keyClick(m_w->list(), Qt::Key_Return);  // two rows: nothing opens
+        QVERIFY(openedUrls().isEmpty());
+        m_w->list()->selectRows({1});
+        QTest::keyClick(m_w->list(), Qt::Key_Return);
+        QCOMPARE(openedUrls(), QStringList{QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("alpha.txt"))).toString()});
     }
 
     void removeSelectsTheRowBeforeTheRemovedOnesAtTheEnd()

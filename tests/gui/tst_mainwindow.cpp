@@ -11,6 +11,7 @@
 #include "shell/UpdateCheck.h"
 #include "shell/WebAddresses.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -89,6 +90,24 @@ private slots:
         QVERIFY(!w->tray()->isVisible());
     }
 
+    void minimisingGoesToTheTrayOnlyWhenAsked()
+    {
+        auto w = makeWindow();
+        w->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(w->isMinimized());
+        QVERIFY(!w->hiddenInTray());
+        w->showNormal();
+        QTRY_VERIFY(!w->isMinimized());
+        action(*w, "AMinimizeToTray")->trigger();
+        QVERIFY(action(*w, "AMinimizeToTray")->isChecked());
+        w->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(w->hiddenInTray());
+        QVERIFY(!w->isVisible());
+        emit w->tray()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+    }
+
     void collapsingTheSettingsTakesThePagesHeight()
     {
         auto w = makeWindow();
@@ -160,10 +179,13 @@ private slots:
         setWebSetting(QStringLiteral("ProductPage"), QStringLiteral("http://127.0.0.1/tallywise"));
         auto w = makeWindow();
         DialogHooks::queueMessageBoxAnswer(QMessageBox::Ok);
+        // A failure shows the error window.
+        QString errorWindowText;
+        expectErrorWindow(&errorWindowText);
         QSignalSpy done(w->updateCheck(), &UpdateCheck::finished);
         action(*w, "ACheckForUpdates")->trigger();
         QVERIFY(done.wait(20000));
-        const QString shown = DialogHooks::messages().join(QLatin1Char('\n'));
+        const QString shown = DialogHooks::messages().join(QLatin1Char('\n')) + errorWindowText;
         if (message.isEmpty())
             QVERIFY(shown.isEmpty());
         else

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,10 +19,11 @@ using namespace tw::test;
 
 namespace {
 
-// count --quiet with the given arguments.
+// count with the given arguments; stderr is no terminal, so it shows no progress, but the notes
+// of what was written, which --quiet would leave out.
 CliRun count(const QStringList& args)
 {
-    return runCli(QStringList{QStringLiteral("count"), QStringLiteral("--quiet")} + args);
+    return runCli(QStringList{QStringLiteral("count")} + args);
 }
 
 QString pdfText(const QString& pdf)
@@ -48,6 +50,8 @@ private slots:
     void invoiceIntoFolder();
     void shippedTemplateToPdf();
     void legacyTemplateSplitAcrossRuns();
+    void shippedTemplateKeepsItsEndTogether_data();
+    void shippedTemplateKeepsItsEndTogether();
 
 private:
     QTemporaryDir m_home, m_work;
@@ -190,6 +194,48 @@ void TestInvoiceCli::legacyTemplateSplitAcrossRuns()
     QVERIFY(dotFile.open(QIODevice::ReadOnly));
     QCOMPARE(dotFile.readAll(), dotBytes);
     QVERIFY(QDir(m_work.path()).entryList({QStringLiteral(".~lock*")}, QDir::Hidden | QDir::Files).isEmpty());
+}
+
+void TestInvoiceCli::shippedTemplateKeepsItsEndTogether_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("pages");
+    // Twenty files fit on the one page; more move the closing lines over together.
+    QTest::newRow("20 files: one page") << 20 << 1;
+    QTest::newRow("24 files: the closing lines on page 2") << 24 << 2;
+}
+
+void TestInvoiceCli::shippedTemplateKeepsItsEndTogether()
+{
+    QFETCH(int, files);
+    QFETCH(int, pages);
+    if (FindSoffice().isEmpty())
+        QSKIP("LibreOffice is not installed");
+    const QDir folder(out(QStringLiteral("many-%1").arg(files)));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    for (int i = 1; i <= files; ++i) {
+        QFile f(folder.filePath(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("File number " + QByteArray::number(i) + " has some words.");
+    }
+    const QString docx = out(QStringLiteral("pages-%1.docx").arg(files));
+    const CliRun r = count({"--invoice", docx, "--pdf", folder.path()});
+    QVERIFY2(r.rc == 0, qPrintable(r.err));
+    const QString pdf = out(QStringLiteral("pages-%1.pdf").arg(files));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(text));
+    if (pages == 1)
+        return;
+    // What moved: the closing block, never its last line alone.
+    QProcess second;
+    second.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), pdf, QStringLiteral("-")});
+    QVERIFY(second.waitForFinished(60000));
+    const QString page2 = QString::fromUtf8(second.readAllStandardOutput());
+    QVERIFY2(page2.contains(QLatin1String("Please transfer")) && page2.contains(QLatin1String("Counted with")),
+             qPrintable(page2));
 }
 
 QTEST_GUILESS_MAIN(TestInvoiceCli)

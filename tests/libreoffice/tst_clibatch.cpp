@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(files.size(), 10);
         for (const QJsonValue& f : files) {
             const QJsonObject row = f.toObject();
-            QVERIFY2(row.value(QStringLiteral("Only words")).toString() == QLatin1String("9"),
+            QVERIFY2(row.value(QStringLiteral("Only words")).toInt() == 9,
                      qPrintable(row.value(QStringLiteral("File name")).toString()));
         }
 

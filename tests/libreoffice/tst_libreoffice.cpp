@@ -115,6 +115,7 @@ private slots:
             {csv, QStringLiteral("Tabelle ß.xls"), QStringLiteral("MS Excel 97"), {}},
             {csv, QStringLiteral("protected.xls"), QStringLiteral("MS Excel 97"), {{QStringLiteral("Password"), "secret"}}},
             {odp, QStringLiteral("Folien é.ppt"), QStringLiteral("MS PowerPoint 97"), {}},
+            {odt, QStringLiteral("protected.odt"), QStringLiteral("writer8"), {{QStringLiteral("Password"), "secret"}}},
         };
         for (const Make& m : made) {
             // The batch's own LibreOffice makes them: it is started here, once.
@@ -135,6 +136,23 @@ private slots:
             QVERIFY(cutCopy(kLegacy + QStringLiteral("/tables.pub"), m_folder + QStringLiteral("/cut.pub"), 3000));
         }
         QVERIFY(cutCopy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/damaged.doc"), -1));
+        // Binary documents under package names, as mail programs and old tools save them.
+        QVERIFY(QFile::copy(m_folder + QStringLiteral("/Dokument Ünïcødé.doc"), m_folder + QStringLiteral("/binary.docx")));
+        QVERIFY(QFile::copy(m_folder + QStringLiteral("/Tabelle ß.xls"), m_folder + QStringLiteral("/binary.xlsx")));
+        // Encrypted packages as far as the readers see them: a compound file whose directory
+        // names an "EncryptedPackage" stream (LibreOffice cannot open it without the password).
+        const QByteArray encrypted = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')
+            + QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32) + QByteArray(992, '\x5A');
+        for (const char* name : {"protected.docx", "protected.xlsx", "protected.pptx"}) {
+            QFile f(m_folder + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(encrypted) == encrypted.size());
+        }
+        // Over 32 KB that LibreOffice imports as an empty document: RTF groups it is told to skip.
+        {
+            QFile f(m_folder + QStringLiteral("/no text.rtf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1\\ansi" + QByteArray("{\\*\\unknowngroup skipped by every reader}").repeated(1000) + "}");
+        }
         for (const QString& f : QDir(m_folder).entryList(QDir::Files))
             m_fingerprints[f] = fingerprint(m_folder + QLatin1Char('/') + f);
     }
@@ -269,6 +287,54 @@ private slots:
         QCOMPARE(server->startCount(), 1);
     }
 
+    // A compound file under a package name goes to LibreOffice: a binary document is read, an
+    // encrypted package (like an encrypted OpenDocument file) is named password-protected, and
+    // every message is one line.
+    void packagesOfOtherKinds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("text");     // counted text, or empty
+        QTest::addColumn<QString>("details");  // the failure's details, or empty
+        QTest::newRow("binary .docx") << QStringLiteral("binary.docx") << int(OfficeFamily::Word) << QStringLiteral("alpha beta") << QString();
+        QTest::newRow("binary .xlsx") << QStringLiteral("binary.xlsx") << int(OfficeFamily::Excel) << QStringLiteral("gamma") << QString();
+        const QString locked = QStringLiteral("The document is password-protected.");
+        QTest::newRow("encrypted .docx") << QStringLiteral("protected.docx") << int(OfficeFamily::Word) << QString() << locked;
+        QTest::newRow("encrypted .xlsx") << QStringLiteral("protected.xlsx") << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("encrypted .pptx") << QStringLiteral("protected.pptx") << int(OfficeFamily::PowerPoint) << QString() << locked;
+        QTest::newRow("encrypted .odt") << QStringLiteral("protected.odt") << int(OfficeFamily::OpenOffice) << QString() << locked;
+        QTest::newRow("password .xls") << QStringLiteral("protected.xls") << int(OfficeFamily::Excel) << QString() << locked;
+        QTest::newRow("imported as empty") << QStringLiteral("no text.rtf") << int(OfficeFamily::Word) << QString()
+                                           << QStringLiteral("LibreOffice found no text in this file of");
+    }
+
+    void packagesOfOtherKinds()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, family);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        RecordingHost host;
+        m_batch.host = &host;
+        m_batch.ExtractionFailed = false;
+        const QString path = m_folder + QLatin1Char('/') + file;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
+            ->Extract(path, res, usefullChars, m_batch);
+        m_batch.host = &m_host;
+        if (!text.isEmpty()) {
+            QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
+            QVERIFY2(res.contains(text), qPrintable(res));
+            return;
+        }
+        // A failure, or for a document without text a warning.
+        const QStringList said = host.details.isEmpty() ? host.notices : host.details;
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().startsWith(details), qPrintable(said.first()));
+        QVERIFY2(!said.first().contains(QLatin1Char('\n')), qPrintable(said.first()));
+    }
+
     // The end of the batch ends LibreOffice and leaves no files behind; the user's files are
     // as they were, and nothing was added beside them.
     void closeServersEndsLibreOffice()
@@ -348,6 +414,35 @@ private slots:
 
     // Without LibreOffice: the application's start failure, naming LibreOffice; every file of
     // the batch fails at once, without new attempts.
+    // A LibreOffice that has converted its share of files, or grown past the memory mark, is
+    // ended between two files; the next file starts a fresh one and converts as before.
+    void wornServerIsReplaced_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("starts");  // for three files
+        QTest::newRow("after two files") << 2 << (qint64(1) << 40) << 2;
+        QTest::newRow("past the memory mark") << 1000 << qint64(1) << 3;
+        QTest::newRow("neither") << 1000 << (qint64(1) << 40) << 1;
+    }
+
+    void wornServerIsReplaced()
+    {
+        QFETCH(int, files);
+        QFETCH(qint64, bytes);
+        QFETCH(int, starts);
+        LibreOfficeServer server;
+        server.setRestartLimits(files, bytes);
+        for (int i = 0; i < 3; ++i) {
+            const QString target = m_tmp.filePath(QStringLiteral("worn%1.doc").arg(i));
+            const ConversionResult r = server.convert(m_tmp.filePath(QStringLiteral("text.odt")), target, QStringLiteral("MS Word 97"));
+            QVERIFY2(r.ok(), qPrintable(r.details));
+            QVERIFY(QFileInfo(target).size() > 0);
+        }
+        QCOMPARE(server.startCount(), starts);
+        server.close();
+    }
+
     void withoutLibreOffice()
     {
         LibreOfficeServer::Settings settings;

@@ -68,6 +68,15 @@ private slots:
             << lines({"Field 1 and mark link end", "Note and  end", "ruby base z", " after field"}) << QStringList()
             << QStringList() << QStringList();
 
+        QTest::newRow("cross-references show their text, marks none")
+            << QByteArray("<text:p><text:bookmark-start text:name=\"h\"/>Intro<text:bookmark-end text:name=\"h\"/> see "
+                          "<text:bookmark-ref text:reference-format=\"text\" text:ref-name=\"h\">A header</text:bookmark-ref>"
+                          " and <text:reference-ref text:ref-name=\"r\">B</text:reference-ref><text:reference-mark-start "
+                          "text:name=\"r\"/>x<text:reference-mark-end text:name=\"r\"/><text:toc-mark text:string-value=\"t\"/>"
+                          "</text:p>")
+            << QByteArray() << QByteArray() << lines({"Intro see A header and Bx"}) << QStringList() << QStringList()
+            << QStringList();
+
         QTest::newRow("notes leave their citation")
             << QByteArray("<text:p>Body<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1"
                           "</text:note-citation><text:note-body><text:p>Foot one</text:p><text:p>Foot two</text:p>"
@@ -131,7 +140,9 @@ private slots:
                       "Entry\t1", "last cell", ""})
             << QStringList() << QStringList() << QStringList();
 
-        QTest::newRow("tracked deletions stay in the text")
+        // Counted as accepted: deleted text is left out, whether it was inside a paragraph or
+        // took whole paragraphs (the body already holds the joined remains).
+        QTest::newRow("tracked deletions are left out")
             << QByteArray("<text:tracked-changes><text:changed-region text:id=\"ct1\"><text:deletion><office:change-info>"
                           "<dc:creator>a</dc:creator></office:change-info><text:p>deleted</text:p></text:deletion>"
                           "</text:changed-region><text:changed-region text:id=\"ct2\"><text:deletion><office:change-info>"
@@ -139,7 +150,7 @@ private slots:
                           "</text:deletion></text:changed-region></text:tracked-changes>"
                           "<text:p>ins<text:change text:change-id=\"ct1\"/>after change</text:p>"
                           "<text:p>ab<text:change text:change-id=\"ct2\"/>cd</text:p>")
-            << QByteArray() << QByteArray() << lines({"insdeletedafter change", "abd1", "d2cd"}) << QStringList()
+            << QByteArray() << QByteArray() << lines({"insafter change", "abcd"}) << QStringList()
             << QStringList() << QStringList();
 
         QTest::newRow("a table first is read")

@@ -2,6 +2,7 @@
 // notes, every "MS PowerPoint" option, progress and failures. Decks are built from XML strings.
 #include "common/OfficeRun.h"
 #include "extraction/OfficeExtractors.h"
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/powerpoint/PPTContent.h"
 #include "batch/BatchContext.h"
 
@@ -38,6 +39,11 @@ QString placeholder(const QString& type, const QString& text)
     return shape(QStringLiteral("<p:ph type=\"%1\"/>").arg(type), QString(), text.isNull() ? QString() : body(text));
 }
 QString autoShape(const QString& text) { return shape(QString(), QString(), body(text)); }
+// A shape of custom geometry (drawn freehand, or a custom shape saved by another program).
+QString freeform(const QString& text)
+{
+    return autoShape(text).replace(QLatin1String("<a:prstGeom prst=\"rect\"/>"), QLatin1String("<a:custGeom><a:pathLst/></a:custGeom>"));
+}
 QString textBox(const QString& text) { return shape(QString(), QStringLiteral(" txBox=\"1\""), body(text)); }
 QString wordArt(const QString& text)
 {
@@ -133,7 +139,7 @@ QByteArray fullDeck()
                tree(QStringLiteral("sld"),
                     placeholder(QStringLiteral("title"), QStringLiteral("Title A"))
                         + placeholder(QStringLiteral("body"), QStringLiteral("Line 1|Line 2"))
-                        + autoShape(QStringLiteral("auto")) + textBox(QStringLiteral("tb")) + wordArt(QStringLiteral("wa"))
+                        + autoShape(QStringLiteral("auto")) + freeform(QStringLiteral("free")) + textBox(QStringLiteral("tb")) + wordArt(QStringLiteral("wa"))
                         + table({{QStringLiteral("c11"), QStringLiteral("c12"), QStringLiteral("c13")},
                                  {QStringLiteral("c21"), QStringLiteral("c22"), QStringLiteral("c23")}})
                         + group(textBox(QStringLiteral("g1")) + textBox(QStringLiteral("g2"))) + textBox(QString())
@@ -210,11 +216,14 @@ void TestPowerPoint::walk_data()
             + tableInPh + freeDiagramB;
     };
     const QStringList oldComment{QStringLiteral("old comment")};
-    const QStringList autoA{QStringLiteral("auto")}, tbA{QStringLiteral("tb")}, waA{QStringLiteral("wa")}, empty{QString()};
+    const QStringList autoA{QStringLiteral("auto"), QStringLiteral("free")}, tbA{QStringLiteral("tb")}, waA{QStringLiteral("wa")}, empty{QString()};
     QTest::newRow("defaults") << QStringList()
                               << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
-    QTest::newRow("diagrams option is not consulted") << QStringList{QStringLiteral("BoxPPTIncludeDiagrams")}
-                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
+    // Diagrams in placeholders and on their own, as the Word and Excel options do.
+    QStringList noDiagrams = deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
+    for (const QString& node : diagramB + freeDiagramB)
+        noDiagrams.removeAll(node);
+    QTest::newRow("no diagrams") << QStringList{QStringLiteral("BoxPPTIncludeDiagrams")} << noDiagrams;
     QTest::newRow("no placeholders") << QStringList{QStringLiteral("BoxPPTIncludePlaceHolders")}
                               << deck(oldComment, {}, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
     QTest::newRow("no text boxes, no tables") << QStringList{QStringLiteral("BoxPPTIncludeTextBoxes")}
@@ -298,7 +307,8 @@ void TestPowerPoint::failures()
         QCOMPARE(host.errors.first(), QStringLiteral("Cannot open PowerPoint document!"));
     }
     {
-        // Groups nested thousands deep are hostile: read without a crash, the nesting cut off.
+        // Groups nested thousands deep are hostile: read without a crash, the nesting cut off
+        // and said so.
         Deck d;
         const QStringList halves = group(QStringLiteral("|")).split(QLatin1Char('|'));
         const QString nested = halves.at(0).repeated(5000) + textBox(QStringLiteral("deep")) + halves.at(1).repeated(5000);
@@ -307,6 +317,7 @@ void TestPowerPoint::failures()
         run(d.zip(), res, ctx);
         QCOMPARE(res, sep() + QStringLiteral("top"));
         QVERIFY(!ctx.ExtractionFailed);
+        QCOMPARE(host.notices, QStringList{NestedTooDeepWarning()});
     }
     {
         BatchContext ctx;

@@ -217,6 +217,13 @@ void TestWordContent::sections_data()
     QTest::newRow("damaged header skips the rest of its section")
         << sectionEnd(QStringLiteral("x"), headerRef(QStringLiteral("default"), QStringLiteral("rIdBad")) + f1) + sectPr(h1 + f1) << QString()
         << QStringList{A, D};
+    // Word shows an inherited first-page header on the first section that has a title page.
+    QTest::newRow("first-page header shown only by a later section")
+        << sectionEnd(QStringLiteral("x"), first + h1) + sectPr(QStringLiteral("<w:titlePg/>")) << QString() << QStringList{A, B};
+    QTest::newRow("inherited first-page header counted once")
+        << sectionEnd(QStringLiteral("x"), first) + sectionEnd(QStringLiteral("y"), QStringLiteral("<w:titlePg/>"))
+               + sectPr(QStringLiteral("<w:titlePg/>"))
+        << QString() << QStringList{B};
     QTest::newRow("section inside a content control")
         << QStringLiteral("<w:sdt><w:sdtContent>%1</w:sdtContent></w:sdt>").arg(sectionEnd(QStringLiteral("x"), h1)) + sectPr(first + QStringLiteral("<w:titlePg/>"))
         << QString() << QStringList{A, B};
@@ -267,6 +274,15 @@ void TestWordContent::groups_data()
                                  .arg(txbx({QStringLiteral("rect")}), txbx({QStringLiteral("box")}));
     QTest::newRow("VML group") << praw(vmlGroup) << true << QStringList{QStringLiteral("rect\r"), QStringLiteral("box\r"), QStringLiteral("art")};
     QTest::newRow("VML group, grouped off") << praw(vmlGroup) << false << QStringList();
+    // A text box drawn inside a text box shows, and counts after the boxes of the body.
+    const auto boxHolding = [](const QString& blocks) {
+        return drawing(graphic(QStringLiteral("wordprocessingShape"),
+                               QStringLiteral("<wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr/><wps:txbx><w:txbxContent>%1"
+                                              "</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp>").arg(blocks)));
+    };
+    QTest::newRow("text box in a text box")
+        << praw(boxHolding(praw(run(QStringLiteral("outer")) + boxHolding(para(QStringLiteral("inner"))))) + textBoxDrawing({QStringLiteral("next")}))
+        << true << QStringList{QStringLiteral("outer\r"), QStringLiteral("next\r"), QStringLiteral("inner\r")};
     QTest::newRow("deep nesting")
         << praw(groupDrawing(QString(QStringLiteral("<wpg:grpSp>")).repeated(2000) + wsp({QStringLiteral("deep")}) + QString(QStringLiteral("</wpg:grpSp>")).repeated(2000)))
         << true << QStringList{QStringLiteral("deep\r")};

@@ -105,10 +105,10 @@ void TestWordFixtures::cliCountsWordDocument()
     QCOMPARE(files.size(), 2);
     const QJsonObject docx = files.at(0).toObject(), txt = files.at(1).toObject();
     for (const char* column : {"Only words", "Words & numbers"})
-        QCOMPARE(docx.value(QLatin1String(column)).toString(), txt.value(QLatin1String(column)).toString());
-    QCOMPARE(docx.value(QStringLiteral("Pages (MS Office)")).toString(), QStringLiteral("1"));
-    QCOMPARE(docx.value(QStringLiteral("Words (MS Office)")).toString(), QStringLiteral("0"));
-    QCOMPARE(txt.value(QStringLiteral("Pages (MS Office)")).toString(), QStringLiteral("N/A"));
+        QCOMPARE(docx.value(QLatin1String(column)).toInt(-1), txt.value(QLatin1String(column)).toInt(-2));
+    QCOMPARE(docx.value(QStringLiteral("Pages (MS Office)")).toInt(-1), 1);
+    QCOMPARE(docx.value(QStringLiteral("Words (MS Office)")).toInt(-1), 0);
+    QVERIFY(txt.value(QStringLiteral("Pages (MS Office)")).isNull());  // "N/A"
 }
 
 QTEST_GUILESS_MAIN(TestWordFixtures)

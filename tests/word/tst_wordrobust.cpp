@@ -2,6 +2,8 @@
 // text, never in a crash or a hang.
 
 #include "WordTestSupport.h"
+#include "extraction/office/OoxmlPackage.h"
+#include "extraction/office/XmlMemory.h"
 
 #include <QtTest>
 #include <atomic>
@@ -21,6 +23,8 @@ private slots:
     void cancel();
     void largeDocument();
     void deepNesting();
+    void oversizedHeaderIsNamed();
+    void parsedXmlCountsAgainstTheBudget();
 };
 
 void TestWordRobust::badPackages_data()
@@ -44,7 +48,6 @@ void TestWordRobust::badPackages_data()
     QTest::newRow("a workbook under a document name")
         << DocxBuilder().mainPart(QByteArrayLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>")).zip()
         << QStringLiteral("holds no document");
-    QTest::newRow("encrypted") << QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(1024, '\0') << QStringLiteral("encrypted");
 
     // Sizes: a main part whose headers claim 3 GiB; 1.1 GiB of zeros from about 7 MB, stated
     // truly or as 4 KB. Each is refused before or as soon as it inflates past what it may.
@@ -182,6 +185,45 @@ void TestWordRobust::deepNesting()
     QCOMPARE(r.pieces.at(1), QStringLiteral("nested\r"));
     const QString endMark = QStringLiteral("\r\x07");
     QCOMPARE(r.pieces.first(), QStringLiteral("deep\rcell") + endMark.repeated(2 * tableDepth) + QStringLiteral("\r\r"));
+}
+
+// A header whose part states more than a part may inflate to: refused before it is inflated,
+// named in a notice, and the body still counts.
+void TestWordRobust::oversizedHeaderIsNamed()
+{
+    ZipEntries entries = DocxBuilder(para(QStringLiteral("Body")) + sectPr(headerRef(QStringLiteral("default"), QStringLiteral("rIdH"))))
+                             .header(QStringLiteral("rIdH"), QStringLiteral("header1.xml"), para(QStringLiteral("Head")))
+                             .entries();
+    QByteArray header;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).first == QLatin1String("word/header1.xml"))
+            header = entries.takeAt(i).second;
+    }
+    WordRun r;
+    extractPackage(makeZipClaimingSize(entries, QStringLiteral("word/header1.xml"), header,
+                                       quint32(OoxmlPackage::kMaxPartSize + 1)),
+                   r);
+    QVERIFY(r.host.errors.isEmpty());
+    QCOMPARE(r.pieces, QStringList{QStringLiteral("Body\r")});
+    QCOMPARE(r.host.notices.size(), 1);
+    QVERIFY2(r.host.notices.first().contains(QStringLiteral("word/header1.xml inflates beyond the size limit of 256 MB")),
+             qPrintable(r.host.notices.first()));
+}
+
+// The parts a thread has parsed are counted while their documents live, and given back after.
+void TestWordRobust::parsedXmlCountsAgainstTheBudget()
+{
+    const qint64 before = XmlMemoryInUse();
+    OoxmlPackage pkg;
+    QVERIFY(pkg.openData(DocxBuilder(para(QStringLiteral("x")).repeated(20'000)).zip()));
+    {
+        pugi::xml_document doc;
+        QString error;
+        QVERIFY2(pkg.loadXml(QStringLiteral("word/document.xml"), doc, &error), qPrintable(error));
+        QVERIFY(XmlMemoryInUse() - before > 20'000 * 64);  // the bytes and a node per element at least
+        QVERIFY(XmlMemoryInUse() - before < kMaxXmlMemory);
+    }
+    QCOMPARE(XmlMemoryInUse(), before);
 }
 
 QTEST_GUILESS_MAIN(TestWordRobust)

@@ -79,10 +79,11 @@ void TestWordStoryText::body_data()
         << tbl(tr(tc(para(QStringLiteral("a"))))) << false << QStringLiteral("a") + cell + cell + QStringLiteral("\r");
     QTest::newRow("deleted table row") << tbl(tr(tc(para(QStringLiteral("kept")))) + QStringLiteral("<w:tr><w:trPr><w:del w:id=\"1\"/></w:trPr>") + tc(para(QStringLiteral("gone"))) + QStringLiteral("</w:tr>")) + para(QString()) << false
                                        << QStringLiteral("kept") + cell + cell + QStringLiteral("\r");
+    // An optional hyphen is invisible in running text: it leaves nothing that would split a word.
     QTest::newRow("breaks and special characters")
         << praw(QStringLiteral("<w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type=\"page\"/><w:t>c</w:t><w:br w:type=\"column\"/>"
                                "<w:tab/><w:t>d</w:t><w:noBreakHyphen/><w:t>e</w:t><w:softHyphen/><w:cr/><w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/></w:r>"))
-        << false << QStringLiteral("a\x0b" "b\x0c" "c\x0e\td\x1e" "e\x1f\x0b\t\r");
+        << false << QStringLiteral("a\x0b" "b\x0c" "c\x0e\td\x1e" "e\x0b\t\r");
     QTest::newRow("symbols") << praw(QStringLiteral("<w:r><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/><w:sym w:font=\"Arial\" w:char=\"00E9\"/></w:r>"))
                              << false << QStringLiteral("(\u00e9\r");
     QTest::newRow("section break ends its paragraph")

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 using namespace tw;
 using twtest::RecordingHost;
@@ -36,6 +38,7 @@ private slots:
     void errorStillUnlocks();
     void failedFileRule_data();
     void failedFileRule();
+    void batchOnWorkerThread();
     void serversClosedOncePerBatch();
     void refresh();
     void refreshCancelDropsTheRest();
@@ -283,6 +286,41 @@ void TestPipeline::failedFileRule()
     QCOMPARE(r.processed, FailedFileRule(rule) == FailedFileRule::EndBatch ? 2 : 3);
     if (runner)
         QCOMPARE(reports.value(1), QStringLiteral("1 %1 b broken").arg(int(ProcessOutcome::Failed)));
+    QCOMPARE(host.events.last(), QStringLiteral("unlock"));
+}
+
+// The window runs a batch off its interface thread and cancels it from there: the rows of the
+// files before the cancel stay, the file being read gets none, the controls are unlocked.
+void TestPipeline::batchOnWorkerThread()
+{
+    AnalysisSession s;
+    RecordingHost host;
+    s.ctx.host = &host;
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << write(QStringLiteral("f%1.txt").arg(i), QStringLiteral("one two"));
+    std::promise<void> reached, cancelled;
+    std::future<void> reachedFuture = reached.get_future();
+    std::shared_future<void> cancelledFuture = cancelled.get_future().share();
+    host.onFileName = [&reached, cancelledFuture](const QString& path) {
+        if (path.endsWith(QLatin1String("f4.txt"))) {
+            reached.set_value();
+            cancelledFuture.wait();
+        }
+    };
+    BatchResult r;
+    std::thread worker([&s, &files, &r] {
+        ParallelBatch batch(s, 1);
+        r = batch.run(files);
+    });
+    reachedFuture.wait();
+    s.RequestCancel();
+    cancelled.set_value();
+    worker.join();
+    QVERIFY(r.cancelled);
+    QCOMPARE(s.ListRecords.size(), 4);
+    QCOMPARE(s.ListRecords.last().Values[ColFileName], QStringLiteral("f3.txt"));
+    QCOMPARE(host.events.first(), QStringLiteral("lock"));
     QCOMPARE(host.events.last(), QStringLiteral("unlock"));
 }
 

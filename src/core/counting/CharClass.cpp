@@ -41,6 +41,8 @@ std::array<uint8_t, 65536> build()
             f |= SpaceSep;
         if (cat == QChar::Separator_Paragraph)
             f |= ParaSep;
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            f |= Mark;
         if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xAC00 && u <= 0xD7FF))
             f |= HanHangul;
         t[u] = f;

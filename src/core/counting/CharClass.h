@@ -13,6 +13,7 @@ enum : uint8_t {
     SpaceSep = 8,    // Zs
     ParaSep = 16,    // Zp
     HanHangul = 32,  // U+4E00..U+9FFF, U+F900..U+FAFF, U+AC00..U+D7FF
+    Mark = 64,       // Mn Mc Me: continues the word or number it follows
 };
 
 const uint8_t* table();  // 65536 entries

@@ -50,10 +50,10 @@ double GetLineCount(const TWordStats& s, const PricingOptions& p)
         return 0;
     double q;
     switch (p.lineUnit) {
-    case 0: q = s.Characters; break;
-    case 1: q = double(s.Characters) + s.Spaces; break;
-    case 2: q = s.Words; break;
-    case 3: q = double(s.Words) + s.Numbers; break;
+    case LineCharacters: q = s.Characters; break;
+    case LineCharactersSpaces: q = double(s.Characters) + s.Spaces; break;
+    case LineWords: q = s.Words; break;
+    case LineWordsNumbers: q = double(s.Words) + s.Numbers; break;
     default: return 0;
     }
     return q / p.lineLen;
@@ -65,12 +65,12 @@ double GetPageCount(const TWordStats& s, const PricingOptions& p)
         return 0;
     double q;
     switch (p.pageUnit) {
-    case 0: q = s.Characters; break;
-    case 1: q = double(s.Characters) + s.Spaces; break;
-    case 2: q = GetLineCount(s, p); break;
-    case 3: q = s.Sentences; break;
-    case 4: q = s.Words; break;
-    case 5: q = double(s.Words) + s.Numbers; break;
+    case PageCharacters: q = s.Characters; break;
+    case PageCharactersSpaces: q = double(s.Characters) + s.Spaces; break;
+    case PageLines: q = GetLineCount(s, p); break;
+    case PageSentences: q = s.Sentences; break;
+    case PageWords: q = s.Words; break;
+    case PageWordsNumbers: q = double(s.Words) + s.Numbers; break;
     default: return 0;
     }
     return q / p.pageSize;

@@ -10,7 +10,7 @@
 
 namespace tw {
 
-
+// The item indexes of ComboRatingType, ComboLineLen and ComboPageSize.
 enum RatingType : int {
     RateCharacters = 0,
     RateCharactersSpaces = 1,
@@ -20,14 +20,28 @@ enum RatingType : int {
     RateWordsNumbers = 5,
     RateMSWords = 6,
 };
+enum LineUnit : int {
+    LineCharacters = 0,
+    LineCharactersSpaces = 1,
+    LineWords = 2,
+    LineWordsNumbers = 3,
+};
+enum PageUnit : int {
+    PageCharacters = 0,
+    PageCharactersSpaces = 1,
+    PageLines = 2,
+    PageSentences = 3,
+    PageWords = 4,
+    PageWordsNumbers = 5,
+};
 
 // The defaults are the option registry's.
 struct PricingOptions {
-    int ratingType = Options().itemIndex(opt::ComboRatingType);
+    int ratingType = Options().itemIndex(opt::ComboRatingType);  // a RatingType
     double lineLen = Options().value(opt::EditLineLen);
-    int lineUnit = Options().itemIndex(opt::ComboLineLen);
+    int lineUnit = Options().itemIndex(opt::ComboLineLen);  // a LineUnit
     double pageSize = Options().value(opt::EditPageSize);
-    int pageUnit = Options().itemIndex(opt::ComboPageSize);
+    int pageUnit = Options().itemIndex(opt::ComboPageSize);  // a PageUnit
     double rate = Options().value(opt::EditRate);
     QString currency = Options().text(opt::EditCurrency);
     double tax = Options().value(opt::EditTax);  // percent

@@ -264,19 +264,22 @@ void Run::mainPass()
             ++characters;
             if (isNumber && (f & Letter))
                 isNumber = false;
-            // Runs of letters in a word, or of digits in a number, need nothing but counting.
+            // Runs of letters in a word, or of digits in a number, need nothing but counting. A
+            // combining mark belongs to the letter or digit before it (Arabic vowels, Indic vowel
+            // signs), so it continues the token as one more character.
             if (!isNumber) {
                 qsizetype q = P;
-                while (q < N && (of(t[q + 1]) & Letter))
+                while (q < N && (of(t[q + 1]) & (Letter | Mark)))
                     ++q;
                 characters += qint32(q - P);
                 P = q;
             } else {
                 qsizetype q = P;
-                while (q < N && (of(t[q + 1]) & Digit))
-                    ++q;
+                for (uint8_t g; q < N && ((g = of(t[q + 1])) & (Digit | Mark)); ++q) {
+                    if (g & Digit)
+                        ++digitChars;
+                }
                 characters += qint32(q - P);
-                digitChars += qint32(q - P);
                 P = q;
             }
             if (++P > N)

@@ -1,11 +1,12 @@
 #include "HtmlExtractor.h"
 
 #include "HtmlEntities.h"
+#include "SoftHyphens.h"
 #include "batch/BatchContext.h"
+#include "io/LargeBuffer.h"
 #include "io/TextFile.h"
 
 #include <new>
-#include "io/LargeBuffer.h"
 
 
 namespace tw {
@@ -48,6 +49,19 @@ inline bool endsWithAt(const char16_t* s, qsizetype i, const char (&lit)[N])
 inline bool isControl(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+inline bool isTagNameEnd(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'/' || c == u'>';
+}
+
+// True when a tag named lit (lower case) starts at i: "<" + name + white space, "/" or ">".
+template <size_t N>
+inline bool tagAt(const char16_t* s, qsizetype i, qsizetype n, const char (&lit)[N])
+{
+    constexpr qsizetype len = qsizetype(N) - 1;
+    return n - i > len && matchesLower(s + i, lit, len) && isTagNameEnd(s[i + len]);
 }
 
 qsizetype findCommentEnd(const char16_t* s, qsizetype from, qsizetype n)
@@ -105,6 +119,7 @@ QString scan(QStringView markup)
     Writer out(n + n / 2 + 4);
     bool inTag = false;
     bool inScript = false;
+    qsizetype tagStart = -1;  // the "<" of the tag being read
     bool pendingBreak = false;  // visible text was written since the last break
     int depth = 0;
     char16_t* amp = nullptr;  // Convert: the last "&" written that a ";" may still close
@@ -144,17 +159,19 @@ QString scan(QStringView markup)
                 continue;
             }
             inTag = true;
+            tagStart = i;
             if (startsWithAt(s, i, n, "<br>") || startsWithAt(s, i, n, "<br/") || startsWithAt(s, i, n, "<br ")) {
                 putBreak();
-            } else if (startsWithAt(s, i, n, "<script>") || startsWithAt(s, i, n, "<script ")
-                       || startsWithAt(s, i, n, "<style>") || startsWithAt(s, i, n, "<style ")) {
+            } else if (tagAt(s, i, n, "<script") || tagAt(s, i, n, "<style")) {
                 inScript = true;
                 ++depth;
             }
         } else if (c == u'>') {
+            // End tags may carry white space or attributes before their ">": "</script >".
+            const bool endTag = inTag && (tagAt(s, tagStart, n, "</script") || tagAt(s, tagStart, n, "</style"));
             inTag = false;
             if (inScript
-                && (endsWithAt(s, i, "/script>") || endsWithAt(s, i, " script>") || endsWithAt(s, i, "/style>")
+                && (endTag || endsWithAt(s, i, "/script>") || endsWithAt(s, i, " script>") || endsWithAt(s, i, "/style>")
                     || endsWithAt(s, i, " style>"))) {
                 if (depth > 0)
                     --depth;
@@ -253,7 +270,9 @@ QString FoldLineBreaks(QString text)
 
 QString HtmlToPlainText(QString markup)
 {
-    return scan<true>(markup);
+    QString text = scan<true>(markup);
+    DropSoftHyphens(text);  // "&shy;" and U+00AD alike
+    return text;
 }
 
 void HtmlReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)

@@ -57,6 +57,55 @@ QString DecodeWindows1252(const char* data, qsizetype size)
     return out;
 }
 
+namespace {
+
+// Counts the well-formed multi-byte UTF-8 sequences and the ill-formed ones (each maximal
+// ill-formed part once, as the decoder puts one U+FFFD for it).
+struct Utf8Tally {
+    qsizetype multiByte = 0;
+    qsizetype invalid = 0;
+};
+
+Utf8Tally tallyUtf8(const unsigned char* u, qsizetype size)
+{
+    Utf8Tally t;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char b = u[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        }
+        int got = 0;
+        while (got < need && i + 1 + got < size) {
+            const unsigned char c = u[i + 1 + got];
+            if (got == 0 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF))
+                break;
+            ++got;
+        }
+        if (need > 0 && got == need)
+            ++t.multiByte;
+        else
+            ++t.invalid;
+        i += 1 + got;
+    }
+    return t;
+}
+
+} // namespace
+
 QString DecodeTextBytes(const char* data, qsizetype size)
 {
     const unsigned char* u = reinterpret_cast<const unsigned char*>(data);
@@ -82,8 +131,15 @@ QString DecodeTextBytes(const char* data, qsizetype size)
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString s = UninitializedText(size);
     const QChar* end = dec.appendToBuffer(s.data(), QByteArrayView(data, size));
-    if (dec.hasError())
-        return DecodeWindows1252(data, size);
+    if (dec.hasError()) {
+        // A UTF-8 text with a stray byte or two stays UTF-8 (the decoder has put U+FFFD for
+        // them): read as Windows-1252 every accented, Cyrillic or CJK word would be garbled.
+        // Legacy 8-bit text almost never forms valid multi-byte sequences by chance, so it
+        // still goes to Windows-1252 when the invalid bytes outnumber the valid sequences.
+        const Utf8Tally t = tallyUtf8(reinterpret_cast<const unsigned char*>(data), size);
+        if (t.multiByte == 0 || t.invalid > t.multiByte)
+            return DecodeWindows1252(data, size);
+    }
     s.truncate(end - s.constData());
     return s;
 }

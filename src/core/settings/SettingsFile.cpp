@@ -158,6 +158,8 @@ bool DecodeExtended(const QString& hex, double* v)
     return true;
 }
 
+const QString& MainSettingsSection() { return kMainSection; }
+
 void ApplyMainSettings(const IniFile& ini, Options& options, QStringList* rejected)
 {
     bool ok = false;

@@ -28,6 +28,8 @@ private:
 };
 
 constexpr int kMainFormVersion = 16;
+// The section of the main window's options, the one ApplyMainSettings reads.
+const QString& MainSettingsSection();
 
 // Applies the main window's section to options; nothing when its FormVersion is below 16.
 // Values that cannot be converted leave the option as it was (their keys go to *rejected).

@@ -6,6 +6,29 @@ namespace tw {
 
 namespace {
 int sign(qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+// A sentence may span lines; in the export each break is one space, so each item stays one line.
+QString asOneLine(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text.at(i).unicode()) {
+        case '\r':
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                text.remove(i + 1, 1);
+            Q_FALLTHROUGH();
+        case '\n':
+        case '\v':
+        case '\f':
+        case 0x2028:
+        case 0x2029:
+            text[i] = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
 int textOrder(const TStatRecord& a, const TStatRecord& b)
 {
     return sign(QString::compare(a.Value, b.Value, Qt::CaseSensitive));
@@ -56,7 +79,7 @@ QString FrequencyExportText(const QVector<TStatRecord>& shown)
 {
     QString out;
     for (const TStatRecord& r : shown)
-        out += QString::number(r.Count) + QLatin1Char('\t') + r.Value + QLatin1String("\r\n");
+        out += QString::number(r.Count) + QLatin1Char('\t') + asOneLine(r.Value) + QLatin1String("\r\n");
     return out;
 }
 

@@ -21,6 +21,13 @@ QVector<std::pair<QString, QString>> TotalsDisplay::labelled() const
     };
 }
 
+double RowAmount(const TListRecord& row, const PricingOptions& pricing)
+{
+    TWordStats s = GetStatsFromRecord(row);
+    s.MSWords = row.count(ColMSWords);
+    return s.Rate * RatedQuantity(s, pricing);
+}
+
 TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatistics& global,
                                  const PricingOptions& pricing)
 {
@@ -34,13 +41,12 @@ TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatis
     for (const TListRecord& row : rows) {
         if (!row.Checked)
             continue;
-        TWordStats s = GetStatsFromRecord(row);
-        s.MSWords = row.count(ColMSWords);
+        const TWordStats s = GetStatsFromRecord(row);
         if (row.showsNumber(ColUniqueWords))
             wordsWithRep += s.Words;
         if (row.showsNumber(ColUniqueSentences))
             sentencesWithRep += s.Sentences;
-        amount += s.Rate * RatedQuantity(s, pricing);
+        amount += RowAmount(row, pricing);
         chars += s.Characters;
         charsSpaces += qint64(s.Characters) + s.Spaces;
         red += s.SpacesRed;

@@ -32,6 +32,9 @@ struct TotalsDisplay {
     QVector<std::pair<QString, QString>> labelled() const;
 };
 
+// A row's amount before tax and discount: its rate times the quantity the rating type prices.
+double RowAmount(const TListRecord& row, const PricingOptions& pricing);
+
 // The totals over the checked rows; the amount is priced by each row's rate.
 TotalsDisplay RefreshOveralStats(const QVector<TListRecord>& rows, const TStatistics& global,
                                  const PricingOptions& pricing);

@@ -1,12 +1,16 @@
 #include "Application.h"
 
+#include "AutomationHost.h"
 #include "DialogHooks.h"
+#include "EngineService.h"
+#include "StartMode.h"
 #include "InstanceMarker.h"
 #include "MainWindow.h"
 #include "StartupOptions.h"
 #include "dialogs/ErrorDialog.h"
 #include "progress/BatchRunner.h"
 #include "progress/ProgressPanel.h"
+#include "settings/Logger.h"
 #include "settings/Paths.h"
 
 #include <QApplication>
@@ -27,6 +31,13 @@ int runApplication(int argc, char** argv)
     const StartupOptions start = StartupOptions::parse(arguments);
     setDebugTrace(start.debugMode);
     ConsoleTrace(QStringLiteral("Start"));
+
+    // The automation start mode: the registration switches end here; started by activation
+    // without a display, the program runs offscreen and shows no window.
+    const auto automationMode = automation::startModeFromArguments(arguments.mid(1));
+    if (automation::isRegistration(automationMode))
+        return automation::runRegistrationStart(argc, argv, automationMode);
+    const bool headless = automation::prepareDisplay(automationMode);
 
     // Errors escaping an event handler reach the error window; a crash leaves a dump.
     ErrorCatchingApplication app(argc, argv);
@@ -60,7 +71,6 @@ int runApplication(int argc, char** argv)
         ConsoleTrace(QStringLiteral("frmMain"));
         main = std::make_unique<TfrmMain>();
         TfrmMain* frmMain = main.get();
-        setOleProcessingCheck([frmMain] { return frmMain->session().ctx.OleProcessing; });
         // An operation broken by an error leaves no busy display behind.
         setAfterErrorHook([frmMain] {
             if (!frmMain->batch()->isRunning())
@@ -71,7 +81,18 @@ int runApplication(int argc, char** argv)
         if (!applyInstanceRule(marker, start.startedByAutomation))
             return 0;  // nothing closed, nothing saved
 
-        main->show();
+        // This process serves Tallywise.Engine too; without a session bus it runs without.
+        auto* automationHost = new AutomationHost(main.get());
+        auto engine = std::make_unique<automation::EngineService>(
+            automationHost, automationMode == automation::StartMode::Automation);
+        QString engineError;
+        if (!engine->start(&engineError))
+            tw::Logger::Error(QStringLiteral("TAutoObjectFactory.Create->EngineService(%1)").arg(engineError));
+        automation::Engine* served = engine->engine();
+        setOleProcessingCheck([served] { return served->serving(); });
+
+        if (!headless)
+            main->show();
         if (!start.paths.isEmpty()) {
             QStringList paths;
             for (const QString& p : start.paths)
@@ -80,6 +101,8 @@ int runApplication(int argc, char** argv)
             QTimer::singleShot(0, window, [window, paths] { window->addPaths(paths); });
         }
         const int code = QApplication::exec();
+        setOleProcessingCheck(nullptr);
+        engine.reset();
         main.reset();
         return code;
     } catch (const std::exception& e) {

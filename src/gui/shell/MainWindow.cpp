@@ -9,9 +9,9 @@
 #include "clipboard/Clipboard.h"
 #include "clipboard/Desktop.h"
 #include "dialogs/ErrorDialog.h"
+#include "extraction/Formats.h"
 #include "dialogs/FileFormatSelection.h"
 #include "dialogs/InputRate.h"
-#include "list/FileDialogFilters.h"
 #include "list/FileListModel.h"
 #include "list/FileListView.h"
 #include "options/OptionBinder.h"
@@ -774,7 +774,8 @@ void TfrmMain::refreshList()
 
 void TfrmMain::AAddFileExecute()
 {
-    const QStringList files = openFileNames(this, QStringLiteral("Add"), QString(), addFileDialogFilter());
+    const QStringList files =
+        openFileNames(this, QStringLiteral("Add"), QString(), tw::fileDialogFilters().join(QStringLiteral(";;")));
     addFiles(files);
 }
 

@@ -9,7 +9,7 @@ namespace tw {
 namespace {
 
 // Groups nested deeper than this are damaged or hostile; what lies below is left out.
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = kMaxShapeNesting;
 
 
 
@@ -158,8 +158,14 @@ void readShape(const OoxmlPackage& pkg, const QString& ownerPart, const pugi::xm
 void readShapes(const OoxmlPackage& pkg, const QString& ownerPart, const pugi::xml_node& tree,
                 QVector<DrawingShape>& out, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxDepth) {
+        if (tree.first_child()) {
+            DrawingShape s;
+            s.type = ShapeType::NestedTooDeep;
+            out.push_back(std::move(s));
+        }
         return;
+    }
     for (pugi::xml_node n : tree.children())
         readShape(pkg, ownerPart, n, out, depth);
 }

@@ -26,7 +26,12 @@ constexpr int TextEffect = 15;
 constexpr int TextBox = 17;
 constexpr int Table = 19;
 constexpr int Diagram = 21;
+constexpr int NestedTooDeep = -1;  // stands for shapes below kMaxShapeNesting levels: not read
 } // namespace ShapeType
+
+// Groups, anchors and alternate content nest at most this deep; what lies deeper is left out
+// (and stood for by one NestedTooDeep shape, so the walk can say so).
+constexpr int kMaxShapeNesting = 64;
 
 struct DrawingShape {
     int type = ShapeType::Other;

@@ -2,6 +2,8 @@
 // How office readers put a document's text together: every piece is preceded by the
 // separator U+0000 U+0020, and the two characters are counted in usefullChars.
 
+#include "extraction/SoftHyphens.h"
+
 #include <QString>
 
 namespace tw {

@@ -1,5 +1,7 @@
 #include "OoxmlPackage.h"
 
+#include "XmlMemory.h"
+
 #include <QFile>
 #include <cstring>
 #include <zip.h>
@@ -126,19 +128,34 @@ QStringList OoxmlPackage::partNames() const
 
 bool OoxmlPackage::hasPart(const QString& name) const { return m_index.contains(name.toLower()); }
 
-bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error) const
+namespace {
+
+QString beyondLimitText(const QString& name, qint64 limit)
 {
-    out.clear();
+    return QStringLiteral("Part %1 inflates beyond the size limit of %2 MB").arg(name).arg(limit >> 20);
+}
+
+QString overBudgetText(const QString& name)
+{
+    return QStringLiteral("Part %1 needs more memory than a document may take (%2 MB)").arg(name).arg(kMaxXmlMemory >> 20);
+}
+
+} // namespace
+
+// Where inflated bytes go: told the stated size first (-1 when the package states none).
+struct OoxmlPackage::Sink {
+    virtual ~Sink() = default;
+    virtual bool reserve(qint64 stated) = 0;
+    virtual bool append(const char* data, qint64 n) = 0;
+    virtual qint64 size() const = 0;
+};
+
+bool OoxmlPackage::inflate(const QString& name, Sink& sink, QString* error) const
+{
     const auto it = m_index.constFind(name.toLower());
     if (!isOpen() || it == m_index.constEnd()) {
         if (error)
             *error = QStringLiteral("Missing part %1").arg(name);
-        return false;
-    }
-    zip_file_t* zf = zip_fopen_index(m_zip->archive, zip_uint64_t(*it), 0);
-    if (!zf) {
-        if (error)
-            *error = QStringLiteral("Cannot read part %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip->archive)));
         return false;
     }
     zip_stat_t st;
@@ -147,13 +164,27 @@ bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error
     if (zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
         // A part that says it is too large is refused before anything is inflated.
         if (st.size > zip_uint64_t(kMaxPartSize)) {
-            zip_fclose(zf);
             if (error)
-                *error = QStringLiteral("Part %1 inflates beyond the size limit").arg(name);
+                *error = beyondLimitText(name, kMaxPartSize);
             return false;
         }
-        out.reserve(qsizetype(st.size));
+        if (m_inflated + qint64(st.size) > kMaxTotalSize) {
+            if (error)
+                *error = beyondLimitText(name, kMaxTotalSize);
+            return false;
+        }
         stated = qint64(st.size);
+    }
+    if (!sink.reserve(stated)) {
+        if (error)
+            *error = overBudgetText(name);
+        return false;
+    }
+    zip_file_t* zf = zip_fopen_index(m_zip->archive, zip_uint64_t(*it), 0);
+    if (!zf) {
+        if (error)
+            *error = QStringLiteral("Cannot read part %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip->archive)));
+        return false;
     }
     // The stated size is not trusted: count what actually comes out.
     char buf[65536];
@@ -170,30 +201,93 @@ bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error
             break;
         m_inflated += n;
         // More data than the package states is damage (or a bomb): stop at once.
-        if ((stated >= 0 && out.size() + n > stated) || out.size() + n > kMaxPartSize || m_inflated > kMaxTotalSize) {
+        if ((stated >= 0 && sink.size() + n > stated) || sink.size() + n > kMaxPartSize || m_inflated > kMaxTotalSize) {
             ok = false;
             if (error)
-                *error = QStringLiteral("Part %1 inflates beyond the size limit").arg(name);
+                *error = beyondLimitText(name, m_inflated > kMaxTotalSize ? kMaxTotalSize : kMaxPartSize);
             break;
         }
-        out.append(buf, qsizetype(n));
+        if (!sink.append(buf, n)) {
+            ok = false;
+            if (error)
+                *error = overBudgetText(name);
+            break;
+        }
     }
     zip_fclose(zf);
-    if (!ok)
-        out.clear();
     return ok;
+}
+
+bool OoxmlPackage::readPart(const QString& name, QByteArray& out, QString* error) const
+{
+    struct ByteSink : Sink {
+        QByteArray& out;
+        explicit ByteSink(QByteArray& o) : out(o) { }
+        bool reserve(qint64 stated) override
+        {
+            if (stated > 0)
+                out.reserve(qsizetype(stated));
+            return true;
+        }
+        bool append(const char* data, qint64 n) override
+        {
+            out.append(data, qsizetype(n));
+            return true;
+        }
+        qint64 size() const override { return out.size(); }
+    } sink(out);
+    out.clear();
+    if (inflate(name, sink, error))
+        return true;
+    out.clear();
+    return false;
 }
 
 bool OoxmlPackage::loadXml(const QString& name, pugi::xml_document& doc, QString* error) const
 {
-    QByteArray bytes;
-    if (!readPart(name, bytes, error))
+    // The part is inflated straight into a buffer of the XML allocator, which the document
+    // then parses in place and owns: no second copy, and the bytes count against the budget.
+    struct XmlSink : Sink {
+        char* data = nullptr;
+        qint64 used = 0;
+        qint64 capacity = 0;
+        ~XmlSink() override { FreeXmlBuffer(data); }
+        bool grow(qint64 want)
+        {
+            char* bigger = static_cast<char*>(AllocateXmlBuffer(size_t(qMax<qint64>(want, 1))));
+            if (!bigger)
+                return false;
+            if (used)
+                std::memcpy(bigger, data, size_t(used));
+            FreeXmlBuffer(data);
+            data = bigger;
+            capacity = want;
+            return true;
+        }
+        bool reserve(qint64 stated) override { return grow(stated >= 0 ? stated : qint64(1) << 16); }
+        bool append(const char* bytes, qint64 n) override
+        {
+            if (used + n > capacity && !grow(qMax(used + n, capacity * 2)))
+                return false;
+            std::memcpy(data + used, bytes, size_t(n));
+            used += n;
+            return true;
+        }
+        qint64 size() const override { return used; }
+    } sink;
+    if (!inflate(name, sink, error))
         return false;
+    char* data = sink.data;
+    sink.data = nullptr;  // the document owns it from here, whatever the parse gives
     const pugi::xml_parse_result r =
-        doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+        doc.load_buffer_inplace_own(data, size_t(sink.used), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!r) {
-        if (error)
-            *error = QStringLiteral("Damaged XML in %1: %2").arg(name, QString::fromUtf8(r.description()));
+        if (error) {
+            *error = r.status == pugi::status_out_of_memory
+                ? overBudgetText(name)
+                : QStringLiteral("Damaged XML in %1: %2").arg(name, QString::fromUtf8(r.description()));
+        }
+        doc.reset();
         return false;
     }
     return true;

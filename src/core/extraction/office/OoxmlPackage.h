@@ -22,8 +22,10 @@ public:
         bool external = false;
     };
 
-    static constexpr qint64 kMaxPartSize = qint64(1) << 30;      // 1 GiB inflated per part
-    static constexpr qint64 kMaxTotalSize = qint64(4) << 30;     // 4 GiB inflated per package
+    // Together with the budget of parsed XML (XmlMemory.h) these keep one document under
+    // 1.5 GB of memory however its parts are laid out.
+    static constexpr qint64 kMaxPartSize = qint64(256) << 20;   // inflated per part
+    static constexpr qint64 kMaxTotalSize = qint64(256) << 20;  // inflated per package, all parts read
 
     OoxmlPackage();
     ~OoxmlPackage();
@@ -53,6 +55,9 @@ public:
     static QString relsPartOf(const QString& partName);
 
 private:
+    struct Sink;
+    bool inflate(const QString& name, Sink& sink, QString* error) const;
+
     struct Zip;
     std::unique_ptr<Zip> m_zip;
     QByteArray m_data;  // backing store for openData

@@ -1,6 +1,7 @@
 #include "ExcelContent.h"
 
 #include "ExcelChart.h"
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
 #include "batch/BatchContext.h"
@@ -16,7 +17,7 @@ void progress(BatchContext& ctx, const QString& message)
 }
 
 void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes, QString& res, int& usefullChars,
-                  BatchContext& ctx)
+                  BatchContext& ctx, bool& warnedTooDeep)
 {
     const Options& o = ctx.options;
     for (const DrawingShape& s : shapes) {
@@ -26,6 +27,7 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
             continue;
         switch (s.type) {
         case ShapeType::AutoShape:
+        case ShapeType::Freeform:  // a shape of custom geometry shows its text like any autoshape
             AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
             break;
         case ShapeType::TextEffect:
@@ -35,6 +37,9 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
         case ShapeType::TextBox:
             if (o.checked(opt::BoxExcelIncludeTextBoxes))
                 AppendPiece(res, usefullChars, SpreadsheetShapeText(s.text));
+            break;
+        case ShapeType::NestedTooDeep:
+            WarnOnce(ctx, warnedTooDeep, NestedTooDeepWarning());
             break;
         case ShapeType::Diagram:
             if (o.checked(opt::BoxExcelIncludeDiagrams)) {
@@ -71,6 +76,12 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
     const Options& o = ctx.options;
     const bool grouped = o.checked(opt::BoxExcelIncludeGrouped);
     const bool includeHidden = o.checked(opt::BoxExcelIncludeHiddenCells);
+    bool warnedTooDeep = false;
+    bool warnedStyles = false;
+    if (!book.stylesDamage().isEmpty())
+        WarnOnce(ctx, warnedStyles,
+                 QStringLiteral("The cell styles are damaged (%1): numbers are counted as shown in the General format.")
+                     .arg(book.stylesDamage()));
     for (const ExcelSheet& sheet : book.sheets()) {
         if (ctx.cancelRequested())
             return true;
@@ -81,8 +92,15 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             // The cells of a hidden sheet are hidden cells: read only when those are asked for.
             if (!sheet.hidden || includeHidden) {
                 QString cells;
-                if (!book.cellText(sheet, includeHidden, cells, error))
+                int skipped = 0;
+                if (!book.cellText(sheet, includeHidden, cells, error, &skipped))
                     return false;
+                if (skipped > 0) {
+                    bool once = false;  // said for each sheet that has them
+                    WarnOnce(ctx, once,
+                             QStringLiteral("Sheet \"%1\": %2 cells with row or column numbers beyond the sheet's limits are not counted.")
+                                 .arg(sheet.name).arg(skipped));
+                }
                 if (!cells.isEmpty())
                     AppendPiece(res, usefullChars, cells);
             }
@@ -124,7 +142,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             progress(ctx, QStringLiteral("Parsing shapes..."));
             if (!readShapes())
                 return false;
-            appendShapes(book, shapes, res, usefullChars, ctx);
+            appendShapes(book, shapes, res, usefullChars, ctx, warnedTooDeep);
         }
 
         if (o.checked(opt::BoxExcelIncludeCharts)) {

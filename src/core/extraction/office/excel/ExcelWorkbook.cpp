@@ -71,19 +71,25 @@ bool ExcelWorkbook::load(QString* error)
     if (!loadOptional(m_pkg, m_pkg.relationshipOfType(main, QStringLiteral("/sharedStrings")).target, bytes, error)
         || !xlsx::ReadSharedStrings(bytes, m_sharedStrings, error))
         return false;
-    if (!loadOptional(m_pkg, m_pkg.relationshipOfType(main, QStringLiteral("/styles")).target, bytes, error)
-        || !xlsx::ReadCellStyles(bytes, date1904, m_styles, error))
-        return false;
+    // Damaged styles cost the number formats only: the cells are still read, as General.
+    m_stylesDamage.clear();
+    QString why;
+    if (!loadOptional(m_pkg, m_pkg.relationshipOfType(main, QStringLiteral("/styles")).target, bytes, &why)
+        || !xlsx::ReadCellStyles(bytes, date1904, m_styles, &why)) {
+        m_stylesDamage = why;
+        xlsx::ReadCellStyles(QByteArray(), date1904, m_styles, nullptr);
+    }
     return true;
 }
 
-bool ExcelWorkbook::cellText(const ExcelSheet& sheet, bool includeHidden, QString& out, QString* error) const
+bool ExcelWorkbook::cellText(const ExcelSheet& sheet, bool includeHidden, QString& out, QString* error,
+                             int* skippedCells) const
 {
     out.clear();
     QByteArray bytes;
     if (!m_pkg.readPart(sheet.part, bytes, error))
         return false;
-    return xlsx::ReadSheetCellText(bytes, m_sharedStrings, m_styles, includeHidden, out, error);
+    return xlsx::ReadSheetCellText(bytes, m_sharedStrings, m_styles, includeHidden, out, error, skippedCells);
 }
 
 bool ExcelWorkbook::comments(const ExcelSheet& sheet, QStringList& out, QString* error) const

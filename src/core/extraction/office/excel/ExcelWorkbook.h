@@ -30,8 +30,13 @@ public:
     const QVector<ExcelSheet>& sheets() const { return m_sheets; }
     const OoxmlPackage& package() const { return m_pkg; }
 
-    // The used range of a worksheet as copied text (see ReadSheetCellText).
-    bool cellText(const ExcelSheet& sheet, bool includeHidden, QString& out, QString* error = nullptr) const;
+    // The used range of a worksheet as copied text (see ReadSheetCellText); skippedCells counts
+    // the cells left out for lying beyond the sheet.
+    bool cellText(const ExcelSheet& sheet, bool includeHidden, QString& out, QString* error = nullptr,
+                  int* skippedCells = nullptr) const;
+    // Why the cell styles could not be read ("" when they could): numbers then show in the
+    // General format.
+    const QString& stylesDamage() const { return m_stylesDamage; }
     // Comment texts of a worksheet: notes, and threaded comments with their replies.
     bool comments(const ExcelSheet& sheet, QStringList& out, QString* error = nullptr) const;
     // Shapes of a sheet in z-order: a worksheet's drawing, a chart sheet's shapes on its chart.
@@ -47,6 +52,7 @@ private:
     QVector<ExcelSheet> m_sheets;
     QVector<QString> m_sharedStrings;
     xlsx::CellStyles m_styles;
+    QString m_stylesDamage;
 };
 
 // Text of the workbook's shapes and charts as the spreadsheet gives it: line feeds for breaks.

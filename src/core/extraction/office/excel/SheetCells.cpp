@@ -240,6 +240,8 @@ struct SheetHandler {
     bool inSheetData = false, inRow = false, inCell = false, inValue = false, inInline = false;
     bool rowHidden = false, sorted = true;
     int rowNum = 0, col = 0, style = 0;
+    bool badRow = false;  // a row number beyond the sheet: its cells are left out
+    int skipped = 0;      // cells left out for lying beyond the sheet
     CellType type = CellType::Number;
     std::string value;
     RichText inlineText;
@@ -280,9 +282,8 @@ struct SheetHandler {
         const int r = toInt(x.attribute("r"));
         rowHidden = isTrue(x.attribute("hidden"));
         rowNum = r > 0 ? r : rowNum + 1;
-        if (rowNum < 1 || rowNum > kMaxRows)
-            failure = QStringLiteral("row number out of range");
-        if (rowHidden)
+        badRow = rowNum < 1 || rowNum > kMaxRows;
+        if (rowHidden && !badRow)
             hiddenRows.push_back(rowNum);
         inRow = true;
         sorted = true;
@@ -297,8 +298,6 @@ struct SheetHandler {
         type = cellType(x.attribute("t"));
         style = toInt(x.attribute("s"));
         col = c > 0 ? c : col + 1;
-        if (col > kMaxColumns)
-            failure = QStringLiteral("column out of range");
         inCell = true;
         value.clear();
         inlineText.take();
@@ -382,6 +381,11 @@ struct SheetHandler {
 
     void endCell()
     {
+        if (badRow || col > kMaxColumns) {
+            ++skipped;
+            inlineText.take();
+            return;
+        }
         minRow = qMin(minRow, rowNum);
         maxRow = qMax(maxRow, rowNum);
         minCol = qMin(minCol, col);
@@ -560,7 +564,7 @@ bool ReadSharedStrings(const QByteArray& xml, QVector<QString>& out, QString* er
 }
 
 bool ReadSheetCellText(const QByteArray& xml, const QVector<QString>& sharedStrings, const CellStyles& styles,
-                       bool includeHidden, QString& out, QString* error)
+                       bool includeHidden, QString& out, QString* error, int* skippedCells)
 {
     out.clear();
     SheetHandler h;
@@ -573,6 +577,8 @@ bool ReadSheetCellText(const QByteArray& xml, const QVector<QString>& sharedStri
         return false;
     }
     out = h.assemble();
+    if (skippedCells)
+        *skippedCells = h.skipped;
     return true;
 }
 

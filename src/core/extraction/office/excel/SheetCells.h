@@ -33,8 +33,10 @@ bool ReadSharedStrings(const QByteArray& xml, QVector<QString>& out, QString* er
 // The used range of a worksheet as copied text: cells as displayed, joined by tabs (runs of
 // tabs folded into one), each row ended by CR LF; cells holding line breaks or tabs quoted.
 // Without includeHidden, hidden rows and columns are left out. Empty when no shown cell has text.
+// Cells whose row or column lies beyond the sheet's limits are damage of their own: they are
+// left out and counted in skippedCells.
 bool ReadSheetCellText(const QByteArray& xml, const QVector<QString>& sharedStrings, const CellStyles& styles,
-                       bool includeHidden, QString& out, QString* error);
+                       bool includeHidden, QString& out, QString* error, int* skippedCells = nullptr);
 
 // Runs of tabs as one tab, tabs at the very end dropped.
 QString FoldTabs(const QString& text);

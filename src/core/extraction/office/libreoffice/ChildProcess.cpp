@@ -19,6 +19,40 @@ extern char** environ;
 
 namespace tw {
 
+namespace {
+// The groups of the running helpers, for KillAllFromSignal: lock-free slots, 0 = free.
+constexpr int kGroupSlots = 64;
+std::atomic<pid_t> g_groups[kGroupSlots];
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read from a signal handler");
+
+void registerGroup(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid))
+            return;
+    }
+}
+
+void unregisterGroup(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : g_groups) {
+        pid_t mine = pid;
+        if (slot.compare_exchange_strong(mine, 0))
+            return;
+    }
+}
+} // namespace
+
+void ChildProcess::KillAllFromSignal()
+{
+    for (std::atomic<pid_t>& slot : g_groups) {
+        const pid_t pid = slot.load();
+        if (pid > 0)
+            ::kill(-pid, SIGKILL);
+    }
+}
+
 ChildProcess::~ChildProcess()
 {
     kill();
@@ -84,6 +118,7 @@ bool ChildProcess::start(const QString& program, const QStringList& args, const 
         return false;
     }
     m_pid = pid;
+    registerGroup(pid);
     m_in = in[0];
     m_out = out[0];
     m_buffer.clear();
@@ -109,7 +144,7 @@ bool ChildProcess::writeLine(const QByteArray& line)
     return true;
 }
 
-ChildProcess::ReadStatus ChildProcess::readLine(QByteArray& line, int timeoutMs)
+ChildProcess::ReadStatus ChildProcess::readLine(QByteArray& line, int timeoutMs, const std::atomic_bool* cancel)
 {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
@@ -121,11 +156,13 @@ ChildProcess::ReadStatus ChildProcess::readLine(QByteArray& line, int timeoutMs)
         }
         if (m_out < 0)
             return ReadStatus::Closed;
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return ReadStatus::Cancelled;
         pollfd p{m_out, POLLIN, 0};
         const qint64 left = deadline.remainingTime();
         if (left == 0)
             return ReadStatus::TimedOut;
-        const int r = ::poll(&p, 1, int(qMin<qint64>(left, 1000)));
+        const int r = ::poll(&p, 1, int(qMin<qint64>(left, cancel ? 100 : 1000)));
         if (r < 0 && errno != EINTR)
             return ReadStatus::Closed;
         if (r <= 0)
@@ -152,6 +189,7 @@ bool ChildProcess::reap(int timeoutMs)
         int status = 0;
         const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
         if (r == m_pid || (r < 0 && errno == ECHILD)) {
+            unregisterGroup(m_pid);
             m_pid = -1;
             return true;
         }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <sys/types.h>
 
 namespace tw {
@@ -24,13 +25,17 @@ public:
     pid_t pid() const { return m_pid; }
 
     bool writeLine(const QByteArray& line);
-    enum class ReadStatus { Line, TimedOut, Closed };
-    ReadStatus readLine(QByteArray& line, int timeoutMs);
+    enum class ReadStatus { Line, TimedOut, Closed, Cancelled };
+    // Waits up to timeoutMs for a line; gives up within a tenth of a second once cancel is set.
+    ReadStatus readLine(QByteArray& line, int timeoutMs, const std::atomic_bool* cancel = nullptr);
 
     // Closes the helper's input and waits for it to end; false when it is still running.
     bool closeAndWait(int timeoutMs);
     // Kills the helper and every process of its group.
     void kill();
+    // Kills the process groups of every helper still running; safe in a signal handler (a
+    // second Ctrl+C must not leave an office running behind the ended program).
+    static void KillAllFromSignal();
 
 private:
     bool reap(int timeoutMs);

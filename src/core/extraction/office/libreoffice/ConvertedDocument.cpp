@@ -1,8 +1,11 @@
 #include "ConvertedDocument.h"
 
+#include "ConversionErrors.h"
 #include "LibreOfficeServer.h"
+#include "settings/Logger.h"
 #include "extraction/office/CloseServers.h"
 #include "batch/BatchContext.h"
+#include "extraction/office/CompoundFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +17,9 @@ IConversionServer& conversionServerOf(BatchContext& ctx)
 {
     std::shared_ptr<IConversionServer> server = std::atomic_load(&ctx.conversionServer);
     if (!server) {
-        std::shared_ptr<IConversionServer> fresh = std::make_shared<LibreOfficeServer>();
+        auto office = std::make_shared<LibreOfficeServer>();
+        office->setCancelFlag(ctx.cancel);  // Ctrl+C or Cancel ends a conversion at once
+        std::shared_ptr<IConversionServer> fresh = office;
         // Files of one batch read on several threads still share one server.
         if (std::atomic_compare_exchange_strong(&ctx.conversionServer, &server, fresh)) {
             server = fresh;
@@ -34,7 +39,7 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
 {
     const QFileInfo info(path);
     const auto fail = [&](const QString& details) {
-        ctx.reportError(officeOpenFailureMessage(family), details + QStringLiteral("\n") + path);
+        ctx.reportError(officeOpenFailureMessage(family), WithPath(details, path));
         return false;
     };
     if (!info.isFile())
@@ -63,7 +68,12 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
     case ConversionResult::Status::TimedOut:
         break;
     }
-    return fail(result.details);
+    // The user gets one line; LibreOffice's own words (codes, source places, a backtrace after
+    // a crash) go to the log.
+    Logger::Warning(QStringLiteral("LibreOffice failed on %1: %2").arg(path, QString(result.details).replace(QLatin1Char('\n'), QLatin1String(" | "))));
+    // An encrypted package LibreOffice could not open has a password other than the default one.
+    return fail(HoldsEncryptedPackage(path) ? QStringLiteral("The document is password-protected.")
+                                            : ConversionFailureText(result.details));
 }
 
 } // namespace tw

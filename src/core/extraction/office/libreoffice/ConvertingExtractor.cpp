@@ -2,6 +2,9 @@
 
 #include "ConvertedDocument.h"
 #include "batch/BatchContext.h"
+#include "extraction/office/OfficeNotice.h"
+
+#include <QFileInfo>
 
 namespace tw {
 
@@ -26,8 +29,24 @@ void ConvertingExtractor::Extract(const QString& path, QString& res, int& useful
         return;
     }
     ConvertedDocument converted;
-    if (converted.convert(path, m_suffix, m_exportFilter, m_family, ctx))
-        reader->Extract(converted.path(), res, usefullChars, ctx);
+    if (!converted.convert(path, m_suffix, m_exportFilter, m_family, ctx))
+        return;
+    const qsizetype start = res.size();
+    reader->Extract(converted.path(), res, usefullChars, ctx);
+    // LibreOffice imports some damaged files as empty documents without a word of complaint;
+    // a file of some size that gives no text at all is worth a word to the user.
+    constexpr qint64 kNotTiny = 32 * 1024;
+    const qint64 size = QFileInfo(path).size();
+    if (!ctx.ExtractionFailed && !ctx.cancelRequested() && size > kNotTiny) {
+        bool anyText = false;
+        for (qsizetype i = start; i < res.size() && !anyText; ++i)
+            anyText = res.at(i).unicode() > 0x20 && !res.at(i).isSpace();
+        bool shown = false;
+        if (!anyText)
+            WarnOnce(ctx, shown,
+                     QStringLiteral("LibreOffice found no text in this file of %1 KB: it may be damaged, or hold only pictures.")
+                         .arg(size / 1024));
+    }
 }
 
 } // namespace tw

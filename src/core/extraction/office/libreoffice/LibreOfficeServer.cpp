@@ -1,5 +1,6 @@
 #include "LibreOfficeServer.h"
 
+#include "ProcessMemory.h"
 #include "extraction/office/libreoffice/SofficeOneShot.h"
 
 #include <QDir>
@@ -103,6 +104,29 @@ void LibreOfficeServer::setConversionTimeout(int ms)
     m_settings.conversionTimeoutMs = ms;
 }
 
+void LibreOfficeServer::setCancelFlag(const std::atomic_bool* cancel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancel = cancel;
+}
+
+void LibreOfficeServer::setRestartLimits(int files, qint64 bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings.restartAfterFiles = files;
+    m_settings.restartAboveBytes = bytes;
+}
+
+void LibreOfficeServer::recycleIfWorn()
+{
+    if (!m_bridge.isStarted())
+        return;
+    // Ended now, between two files; the next file starts a fresh one.
+    if (++m_conversionsSinceStart >= m_settings.restartAfterFiles
+        || ResidentBytesOfTree(m_officePid) > m_settings.restartAboveBytes)
+        stop(!cancelled());
+}
+
 bool LibreOfficeServer::isRunning() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -204,7 +228,11 @@ bool LibreOfficeServer::start(QString* error)
 
     ++m_starts;
     QByteArray line;
-    const auto status = m_bridge.readLine(line, m_settings.startTimeoutMs + 10000);
+    const auto status = m_bridge.readLine(line, m_settings.startTimeoutMs + 10000, m_cancel);
+    if (status == ChildProcess::ReadStatus::Cancelled) {
+        *error = QStringLiteral("Cancelled while LibreOffice started.");
+        return false;
+    }
     const QJsonObject answer = QJsonDocument::fromJson(line).object();
     if (status != ChildProcess::ReadStatus::Line || !answer.value(QStringLiteral("ready")).toBool()) {
         QString why = answer.value(QStringLiteral("error")).toString();
@@ -224,6 +252,10 @@ bool LibreOfficeServer::startWithRecovery(QString* error)
 {
     if (start(error))
         return true;
+    if (cancelled()) {
+        stop(false);
+        return false;
+    }
     const bool keptProfile = !m_profileIsPrivateCopy && !m_profile.isEmpty();
     if (keptProfile) {
         // A damaged kept profile must not stop conversions for good: once more with a fresh one.
@@ -249,6 +281,7 @@ void LibreOfficeServer::stop(bool graceful)
         m_bridge.kill();
     }
     m_officePid = 0;
+    m_conversionsSinceStart = 0;
     if (m_profileIsPrivateCopy && !m_profile.isEmpty())
         QDir(m_profile).removeRecursively();
     m_profile.clear();
@@ -261,9 +294,16 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
                                             const QVariantMap& exportProperties)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    struct Recycle {
+        LibreOfficeServer* server;
+        ~Recycle() { server->recycleIfWorn(); }
+    } recycle{this};
     using S = ConversionResult::Status;
     if (m_startFailed)
         return {S::StartFailed, m_startError};
+    const ConversionResult cancelledResult{S::Failed, QStringLiteral("The conversion was cancelled.")};
+    if (cancelled())
+        return cancelledResult;
 
     QJsonObject request;
     request[QStringLiteral("source")] = source;
@@ -278,6 +318,8 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
         if (!m_bridge.isStarted()) {
             QString error;
             if (!startWithRecovery(&error)) {
+                if (cancelled())
+                    return cancelledResult;
                 m_startFailed = true;
                 m_startError = error;
                 return {S::StartFailed, error};
@@ -291,7 +333,10 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
     }
 
     QByteArray answerLine;
-    switch (m_bridge.readLine(answerLine, m_settings.conversionTimeoutMs)) {
+    switch (m_bridge.readLine(answerLine, m_settings.conversionTimeoutMs, m_cancel)) {
+    case ChildProcess::ReadStatus::Cancelled:
+        stop(false);
+        return cancelledResult;
     case ChildProcess::ReadStatus::TimedOut:
         stop(false);
         return {S::TimedOut, QStringLiteral("LibreOffice did not finish converting the file within %1 seconds and was "
@@ -324,7 +369,7 @@ ConversionResult LibreOfficeServer::convert(const QString& source, const QString
 void LibreOfficeServer::close()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    stop(true);
+    stop(!cancelled());
     m_startFailed = false;
     m_startError.clear();
 }

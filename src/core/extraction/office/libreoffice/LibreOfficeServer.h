@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,10 @@ public:
         QString soffice;              // the LibreOffice program; empty: FindSoffice() (TALLYWISE_SOFFICE first)
         int startTimeoutMs = 90000;
         int conversionTimeoutMs = 120000;
+        // LibreOffice grows over a long batch (documents it never gives back): it is restarted
+        // between two files after this many conversions, or once it holds more than this.
+        int restartAfterFiles = 250;
+        qint64 restartAboveBytes = qint64(1) << 30;
     };
 
     LibreOfficeServer();
@@ -34,6 +39,10 @@ public:
     void close() override;
 
     void setConversionTimeout(int ms);
+    // The batch's cancel flag: once set, a start or conversion under way ends at once (the
+    // office's whole process group is killed) and close() does not wait for a graceful quit.
+    void setCancelFlag(const std::atomic_bool* cancel);
+    void setRestartLimits(int files, qint64 bytes);
 
     bool isRunning() const;
     qint64 officePid() const;          // the LibreOffice process (0 when not running)
@@ -49,6 +58,8 @@ private:
     bool start(QString* error);
     bool startWithRecovery(QString* error);
     void stop(bool graceful);
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    void recycleIfWorn();
     QString bridgeLog() const;
 
     Settings m_settings;
@@ -62,6 +73,8 @@ private:
     bool m_startFailed = false;
     QString m_startError;
     int m_starts = 0;
+    const std::atomic_bool* m_cancel = nullptr;
+    int m_conversionsSinceStart = 0;
     qint64 m_lastStartMs = 0;
 };
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,14 +28,16 @@ bool is(const char* local, const char* name) { return std::strcmp(local, name) =
 
 bool isNote(const char* local) { return is(local, "note") || is(local, "footnote") || is(local, "endnote"); }
 
-// Bookmarks, reference and index marks, change marks: positions, no text.
+// Bookmarks, reference and index marks (with their -start and -end forms), change marks:
+// positions, no text. "bookmark-ref" is a field that shows text, not a mark.
 bool isMark(const char* local)
 {
     static const char* const kMarks[] = {"bookmark", "reference-mark", "toc-mark", "user-index-mark",
                                          "alphabetical-index-mark", "change-start", "change-end"};
     for (const char* m : kMarks) {
         const size_t len = std::strlen(m);
-        if (std::strncmp(local, m, len) == 0 && (local[len] == '\0' || local[len] == '-'))
+        if (std::strncmp(local, m, len) == 0
+            && (local[len] == '\0' || std::strcmp(local + len, "-start") == 0 || std::strcmp(local + len, "-end") == 0))
             return true;
     }
     return false;
@@ -83,7 +84,6 @@ public:
 
     std::deque<QString> frames, footnotes, endnotes;
 
-    void indexDeletions(const pugi::xml_node& textRoot);
     void indexShapeStyles(const pugi::xml_node& automaticStyles);
     // Walks root's content into out (null: the text is dropped, only frames are kept).
     void run(const pugi::xml_node& root, QString* out);
@@ -95,15 +95,14 @@ private:
         int paragraphDepth = 0;
         bool ignoreSpace = true;    // at a paragraph start or after a space: spaces collapse
         bool endsWithTable = false; // a text never ends with a table: an empty paragraph follows
-        bool joinNext = false;      // the next paragraph continues the current one (deleted text)
         bool inFrame = false;       // a text frame's text (holds no notes)
     };
-    enum class Leave : unsigned char { None, Paragraph, Cell, Table, Sink, Deletion };
+    enum class Leave : unsigned char { None, Paragraph, Cell, Table, Sink };
     struct Frame {
         pugi::xml_node node;
         pugi::xml_node next;
         Leave leave = Leave::None;
-        int cellMark = 0;             // a cell: paragraphs before it; a deletion: paragraph depth
+        int cellMark = 0;             // a cell: paragraphs before it
         QString* noteSlot = nullptr;  // a note element: where its body goes
     };
 
@@ -137,7 +136,6 @@ private:
     bool visitDrawing(const pugi::xml_node& n, const char* local);
     bool visitBlock(const pugi::xml_node& n, Ns ns, const char* local);
     bool visitInline(const pugi::xml_node& n, Ns ns, const char* local);
-    bool expandDeletion(const pugi::xml_node& n);
     QString* noteSlotFor(bool endnote)
     {
         if (!m_notesKept)
@@ -153,8 +151,6 @@ private:
     Names m_names;
     std::vector<Sink> m_sinks;
     std::vector<Frame> m_stack;
-    std::unordered_map<std::string, pugi::xml_node> m_deletions;
-    std::unordered_set<std::string> m_expanded;
     std::unordered_set<std::string> m_shapeStyles;
 };
 
@@ -166,24 +162,6 @@ void Walk::indexShapeStyles(const pugi::xml_node& automaticStyles)
         if (std::strcmp(localPart(st.name()), "style") == 0
             && std::strcmp(Names::attr(st, "family").value(), "graphic") == 0 && !Names::attr(st, "parent-style-name"))
             m_shapeStyles.insert(Names::attr(st, "name").value());
-    }
-}
-
-void Walk::indexDeletions(const pugi::xml_node& textRoot)
-{
-    Names names = Names::forNode(textRoot);
-    names.enter(textRoot);
-    for (const pugi::xml_node& tc : textRoot.children()) {
-        if (tc.type() != pugi::node_element || !names.is(tc, Ns::Text, "tracked-changes"))
-            continue;
-        for (const pugi::xml_node& region : tc.children()) {
-            if (std::strcmp(localPart(region.name()), "changed-region") != 0)
-                continue;
-            const std::string id = Names::attr(region, "id").value();
-            for (const pugi::xml_node& change : region.children())
-                if (std::strcmp(localPart(change.name()), "deletion") == 0)
-                    m_deletions.emplace(id, change);
-        }
     }
 }
 
@@ -213,9 +191,7 @@ void Walk::appendCollapsed(const char* utf8)
 void Walk::startParagraph()
 {
     Sink& s = sink();
-    if (s.joinNext)
-        s.joinNext = false;
-    else if (s.paragraphs > 0)
+    if (s.paragraphs > 0)
         append(m_conv.paragraphSeparator);
     ++s.paragraphs;
     s.ignoreSpace = true;
@@ -242,10 +218,6 @@ void Walk::leave(const Frame& f)
         if (sink().endsWithTable && m_conv.paragraphAfterTable)
             startParagraph();
         m_sinks.pop_back();
-        break;
-    case Leave::Deletion:
-        sink().joinNext = false;
-        sink().paragraphDepth = f.cellMark;
         break;
     }
 }
@@ -329,9 +301,8 @@ bool Walk::visitBlock(const pugi::xml_node& n, Ns ns, const char* local)
             push(n, Leave::Paragraph);
             return true;
         }
-        if (is(local, "change"))
-            return expandDeletion(n);
-        if (is(local, "tracked-changes") || is(local, "number") || endsWith(local, "-source")
+        // Tracked changes count as accepted: deleted text is left out, as Word's deletions are.
+        if (is(local, "change") || is(local, "tracked-changes") || is(local, "number") || endsWith(local, "-source")
             || endsWith(local, "-decls") || isNote(local))
             return false;
         push(n, Leave::None);  // lists, sections, indexes
@@ -403,7 +374,7 @@ bool Walk::visitInline(const pugi::xml_node& n, Ns ns, const char* local)
             return true;
         }
         if (is(local, "change"))
-            return expandDeletion(n);
+            return false;  // a tracked deletion: not part of the accepted text
         // Spans, links, ruby and metadata keep the text flowing.
         if (is(local, "span") || is(local, "a") || is(local, "meta") || is(local, "meta-field") || is(local, "ruby")
             || is(local, "ruby-base")) {
@@ -431,23 +402,6 @@ bool Walk::visitInline(const pugi::xml_node& n, Ns ns, const char* local)
     return false;
 }
 
-bool Walk::expandDeletion(const pugi::xml_node& n)
-{
-    // A tracked deletion stays in the text where it was made.
-    const std::string id = Names::attr(n, "change-id").value();
-    const auto it = m_deletions.find(id);
-    if (it == m_deletions.end() || !m_expanded.insert(id).second)
-        return false;
-    // Deleted paragraphs are walked as paragraphs; the first continues the current one.
-    const int depth = sink().paragraphDepth;
-    sink().joinNext = depth > 0;
-    sink().paragraphDepth = 0;
-    m_names.leave(n);
-    m_names.enter(it->second);
-    push(it->second, Leave::Deletion, depth);
-    return true;  // the scope entered for the deletion is left when its frame ends
-}
-
 } // namespace
 
 void collectTextDocument(const TextSource& body, const TextSource& pageStyles, const TextConventions& conventions,
@@ -461,7 +415,6 @@ void collectTextDocument(const TextSource& body, const TextSource& pageStyles, c
     }
     walk.keep(true, true);
     walk.indexShapeStyles(body.automaticStyles);
-    walk.indexDeletions(body.content);
     walk.run(body.content, &out.body);
     out.frames = QStringList(walk.frames.begin(), walk.frames.end());
     out.footnotes = QStringList(walk.footnotes.begin(), walk.footnotes.end());

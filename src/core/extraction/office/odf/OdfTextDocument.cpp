@@ -17,6 +17,14 @@ bool isTextPackage(const OoxmlPackage& package)
         || mimetype.startsWith("application/vnd.sun.xml.writer");
 }
 
+// The manifest gives encryption data for the parts saved with a password.
+bool isEncrypted(const OoxmlPackage& package)
+{
+    QByteArray manifest;
+    return package.hasPart(QStringLiteral("META-INF/manifest.xml"))
+        && package.readPart(QStringLiteral("META-INF/manifest.xml"), manifest) && manifest.contains(":encryption-data");
+}
+
 } // namespace
 
 bool readTextDocument(const QString& path, TextCollection& out, QString* error)
@@ -28,6 +36,11 @@ bool readTextDocument(const QString& path, TextCollection& out, QString* error)
 bool readTextDocument(const OoxmlPackage& package, TextCollection& out, QString* error)
 {
     out = TextCollection();
+    if (isEncrypted(package)) {
+        if (error)
+            *error = QStringLiteral("The document is password-protected.");
+        return false;
+    }
     OdfParts parts;
     // Page styles first: the frames of headers and footers are numbered before the others.
     if (!package.hasPart(QStringLiteral("content.xml")) && isTextPackage(package)) {

@@ -31,7 +31,9 @@ void OpenOfficeExtractor::Extract(const QString& path, QString& res, int& useful
         ctx.reportError(officeOpenFailureMessage(OfficeFamily::OpenOffice), error);
         return;
     }
+    const qsizetype start = res.size();
     GetOOContent(doc, ctx.options, res, usefullChars);
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "PPTContent.h"
 
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
 #include "batch/BatchContext.h"
@@ -31,7 +32,7 @@ void appendTable(const DrawingShape& s, QString& res, int& usefullChars)
 }
 
 void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, QString& res, int& usefullChars,
-                    BatchContext& ctx)
+                    BatchContext& ctx, bool& warnedTooDeep)
 {
     const Options& o = ctx.options;
     for (const DrawingShape& s : shapes) {
@@ -41,6 +42,7 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
             continue;
         switch (s.type) {
         case ShapeType::AutoShape:
+        case ShapeType::Freeform:  // a shape of custom geometry shows its text like any autoshape
             if (o.checked(opt::BoxPPTIncludeAutoShapes))
                 AppendPiece(res, usefullChars, s.text);
             break;
@@ -50,7 +52,8 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
             // A table put into a content placeholder is still a table.
             if (s.hasTable && o.checked(opt::BoxPPTIncludeTextBoxes))
                 appendTable(s, res, usefullChars);
-            appendDiagram(p, s.diagramPart, res, usefullChars);
+            if (o.checked(opt::BoxPPTIncludeDiagrams))
+                appendDiagram(p, s.diagramPart, res, usefullChars);
             break;
         case ShapeType::TextEffect:
             if (o.checked(opt::BoxPPTIncludeWordArt))
@@ -64,9 +67,13 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
             if (o.checked(opt::BoxPPTIncludeTextBoxes))
                 appendTable(s, res, usefullChars);
             break;
+        case ShapeType::NestedTooDeep:
+            WarnOnce(ctx, warnedTooDeep, NestedTooDeepWarning());
+            break;
         case ShapeType::Diagram:
             // A diagram outside a placeholder counts like one inside it.
-            appendDiagram(p, s.diagramPart, res, usefullChars);
+            if (o.checked(opt::BoxPPTIncludeDiagrams))
+                appendDiagram(p, s.diagramPart, res, usefullChars);
             break;
         default:
             break;
@@ -81,6 +88,7 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
     const Options& o = ctx.options;
     const int n = presentation.slideCount();
     const qint64 start = showsProgress(ctx) ? ctx.host->ProgressPosition() : 0;
+    bool warnedTooDeep = false;
     for (int s = 1; s <= n; ++s) {
         if (ctx.cancelRequested())
             break;
@@ -108,7 +116,7 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
         }
 
         progress(ctx, QStringLiteral("Parsing elements..."));
-        appendElements(presentation, shapes, res, usefullChars, ctx);
+        appendElements(presentation, shapes, res, usefullChars, ctx, warnedTooDeep);
 
         if (o.checked(opt::BoxPPTIncludeNotes)) {
             progress(ctx, QStringLiteral("Parsing notes..."));

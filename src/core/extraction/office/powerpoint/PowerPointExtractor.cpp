@@ -2,11 +2,18 @@
 
 #include "PPTContent.h"
 #include "batch/BatchContext.h"
+#include "extraction/OfficeExtractors.h"
+#include "extraction/office/CompoundFile.h"
+#include "extraction/office/OfficePieces.h"
 
 namespace tw {
 
 void PowerPointExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // An encrypted package or a binary presentation under a package name: LibreOffice reads it.
+    if (IsCompoundFile(path))
+        return officeExtractorFor(OfficeFamily::PowerPoint, QStringLiteral(".PPT"))->Extract(path, res, usefullChars, ctx);
+    const qsizetype start = res.size();
     Presentation presentation;
     QString error;
     if (presentation.open(path, &error))
@@ -16,6 +23,7 @@ void PowerPointExtractor::Extract(const QString& path, QString& res, int& useful
     // A presentation read for a cancelled batch counts nothing.
     if (ctx.cancelRequested())
         res.clear();
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #include "PublisherContent.h"
 
 #include "extraction/office/OfficePieces.h"
+#include "extraction/office/libreoffice/ConversionErrors.h"
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 #include "settings/Options.h"
 #include "batch/BatchContext.h"
@@ -62,10 +63,12 @@ void PublisherExtractor::Extract(const QString& path, QString& res, int& usefull
     pub::Document doc;
     QString error;
     if (!pub::readPublisherDrawing(converted.path(), doc, &error)) {
-        ctx.reportError(officeOpenFailureMessage(OfficeFamily::Publisher), error + QStringLiteral("\n") + path);
+        ctx.reportError(officeOpenFailureMessage(OfficeFamily::Publisher), WithPath(error, path));
         return;
     }
+    const qsizetype start = res.size();
     GetPublisherContent(doc, ctx.options, res, usefullChars);
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #include "WordContent.h"
 
 #include "extraction/office/ProcessChart.h"
+#include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "settings/Logger.h"
 #include "batch/BatchContext.h"
@@ -26,21 +27,10 @@ void progress(BatchContext& ctx, const QString& message)
         ctx.host->DoProgress(message, -1, -1);
 }
 
-// Shown once per shape collection; an automation client is never blocked by a dialog, so
-// there it goes to the log file.
-void embeddedObjectWarning(BatchContext& ctx, bool& shown)
-{
-    if (shown)
-        return;
-    shown = true;
-    if (ctx.OleProcessing)
-        Logger::Warning(kEmbeddedObjectWarning);
-    else if (ctx.host)
-        ctx.host->Notice(MessageKind::Warning, kEmbeddedObjectWarning);
-}
-
+// Drawings anchored in a text frame's own text (a text box in a text box): Word keeps them out
+// of the document's shape collection, but they show, so they are walked after the others.
 void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShape& shape, QString& res, int& usefullChars,
-               BatchContext& ctx, bool& warned)
+               BatchContext& ctx, bool& warned, StoryShapes& nested)
 {
     const Options& o = ctx.options;
     switch (shape.type) {
@@ -48,7 +38,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::Callout:   // callouts and freeforms are autoshapes too
     case MsoShapeType::Freeform:
         if (o.checked(opt::BoxWordIncludeAutoShapes) && shape.wordTextBox)
-            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape, &nested));
         break;
     case MsoShapeType::TextEffect:
         if (o.checked(opt::BoxWordIncludeWordArt))
@@ -56,7 +46,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
         break;
     case MsoShapeType::TextBox:
         if (o.checked(opt::BoxWordIncludeTextBoxes) && shape.wordTextBox)
-            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape));
+            AppendPieceUnlessLoneCR(res, usefullChars, doc.textFrameText(shape, &nested));
         break;
     case MsoShapeType::Diagram:
         if (o.checked(opt::BoxWordIncludeDiagrams)) {
@@ -68,7 +58,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::EmbeddedOLEObject:
     case MsoShapeType::LinkedOLEObject:
     case MsoShapeType::OLEControlObject:
-        embeddedObjectWarning(ctx, warned);
+        WarnOnce(ctx, warned, kEmbeddedObjectWarning);
         break;
     default:
         break;  // pictures, charts, lines; groups left whole when grouped objects are off
@@ -77,7 +67,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
 
 // The header or footer kinds of a section in walk order: first page, primary, even pages.
 bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], bool differentFirstPage, QString& res,
-                        int& usefullChars, BatchContext& ctx)
+                        int& usefullChars, BatchContext& ctx, bool& warned)
 {
     const HeaderFooterKind order[] = {HeaderFooterKind::FirstPage, HeaderFooterKind::Primary, HeaderFooterKind::EvenPages};
     for (HeaderFooterKind kind : order) {
@@ -89,8 +79,12 @@ bool takeHeadersFooters(WordDocument& doc, const HeaderFooterRef (&refs)[3], boo
         if (ref.linkToPrevious || !ref.exists)
             continue;
         const WordStory* story = nullptr;
-        if (!doc.headerFooter(ref.part, &story))
-            return false;  // a damaged part: the rest of this section is skipped
+        QString why;
+        if (!doc.headerFooter(ref.part, &story, &why)) {
+            // A damaged or oversized part: the rest of this section is skipped, and said so.
+            WarnOnce(ctx, warned, QStringLiteral("A header or footer is not counted: %1").arg(why));
+            return false;
+        }
         if (!ProcessShapes(doc, ref.part, story->shapes.floating, res, usefullChars, ctx))
             return false;
         AppendPiece(res, usefullChars, story->text);
@@ -122,17 +116,24 @@ bool takeNotes(WordDocument& doc, NoteKind kind, const char* option, const QStri
 bool ProcessShapes(WordDocument& doc, const QString& ownerPart, const QVector<ClassifiedShape>& shapes, QString& res,
                    int& usefullChars, BatchContext& ctx)
 {
-    QVector<ClassifiedShape> collection = shapes;
-    if (ctx.options.checked(opt::BoxWordIncludeGrouped)) {
-        bool stopped = false;
-        collection = UngroupShapes(shapes, [&ctx] { return ctx.cancelRequested(); }, &stopped);
-        if (stopped)
-            return false;
-    }
     progress(ctx, QStringLiteral("Parsing shapes..."));
     bool warned = false;
-    for (const ClassifiedShape& shape : collection)
-        takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned);
+    // Rounds instead of recursion: each round walks the drawings found in the text frames of
+    // the round before, so boxes nested in boxes cost no stack.
+    QVector<ClassifiedShape> round = shapes;
+    while (!round.isEmpty()) {
+        QVector<ClassifiedShape> collection = round;
+        if (ctx.options.checked(opt::BoxWordIncludeGrouped)) {
+            bool stopped = false;
+            collection = UngroupShapes(round, [&ctx] { return ctx.cancelRequested(); }, &stopped);
+            if (stopped)
+                return false;
+        }
+        StoryShapes nested;
+        for (const ClassifiedShape& shape : collection)
+            takeShape(doc, ownerPart, shape, res, usefullChars, ctx, warned, nested);
+        round = nested.floating + nested.inlines;
+    }
     return true;
 }
 
@@ -165,13 +166,15 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
     progress(ctx, QStringLiteral("Parsing headers/footers..."));
     const bool headers = o.checked(opt::BoxWordIncludeHeaders);
     const bool footers = o.checked(opt::BoxWordIncludeFooters);
+    bool headerWarned = false;
     for (const WordSection& section : doc.sections()) {
         if (ctx.cancelRequested())
             return true;
-        if (headers && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx))
+        if (headers
+            && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx, headerWarned))
             continue;
         if (footers)
-            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx);
+            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx, headerWarned);
     }
 
     bool stopped = false;

@@ -126,6 +126,38 @@ void WordDocument::readSections()
         }
     }
     addSection(childLocal(body, "sectPr"));
+    showInheritedOnFirstUse();
+}
+
+void WordDocument::showInheritedOnFirstUse()
+{
+    // A linked header is Word's previous section's header; the walk takes it where it is
+    // defined. But a kind that section does not show (a first-page header without titlePg,
+    // even pages without the setting) is first seen where a later section shows it: there
+    // the walk must see it as that section's own, or it is never counted at all.
+    struct Track {
+        QString part;  // the part a linked reference of this kind stands for
+        bool shown = false;
+    };
+    Track tracks[2][3];
+    for (WordSection& s : m_sections) {
+        for (int h = 0; h < 2; ++h) {
+            for (int k = 0; k < 3; ++k) {
+                HeaderFooterRef& ref = (h == 0 ? s.headers : s.footers)[k];
+                Track& t = tracks[h][k];
+                if (!ref.linkToPrevious)
+                    t = {ref.exists ? ref.part : QString(), false};
+                const bool showsKind = k == int(HeaderFooterKind::FirstPage) - 1   ? s.differentFirstPage
+                                       : k == int(HeaderFooterKind::EvenPages) - 1 ? m_oddAndEven
+                                                                                   : true;
+                if (!showsKind)
+                    continue;
+                if (ref.linkToPrevious && !t.shown && !t.part.isEmpty())
+                    ref = {false, true, t.part};
+                t.shown = true;
+            }
+        }
+    }
 }
 
 bool WordDocument::storedStatistics(TOfficeCounts& counts) const
@@ -214,13 +246,13 @@ bool WordDocument::notes(NoteKind kind, QStringList& texts, QString* error) cons
     return true;
 }
 
-QString WordDocument::textFrameText(const ClassifiedShape& shape) const
+QString WordDocument::textFrameText(const ClassifiedShape& shape, StoryShapes* nested) const
 {
     if (!shape.wordTextBox)
         return QString();
     StoryOptions o;
     o.styles = &m_styles;
-    return StoryText(shape.wordTextBox, o);
+    return StoryText(shape.wordTextBox, o, nested);
 }
 
 QString WordDocument::textEffectText(const ClassifiedShape& shape) const

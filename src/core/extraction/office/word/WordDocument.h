@@ -74,8 +74,9 @@ public:
     // separator notes Word keeps for its own layout are not notes). No part: no texts.
     bool notes(NoteKind kind, QStringList& texts, QString* error = nullptr) const;
 
-    // The text frame text of a shape ("" when it has none), as Word's TextFrame.TextRange.Text.
-    QString textFrameText(const ClassifiedShape& shape) const;
+    // The text frame text of a shape ("" when it has none), as Word's TextFrame.TextRange.Text;
+    // the drawings anchored in that text (a text box in a text box) go to nested when given.
+    QString textFrameText(const ClassifiedShape& shape, StoryShapes* nested = nullptr) const;
     // The text of a WordArt shape, as TextEffect.Text.
     QString textEffectText(const ClassifiedShape& shape) const;
     // The node tree of a diagram shape anchored in ownerPart.
@@ -84,6 +85,7 @@ public:
 private:
     bool readMain(QString* error);
     void readSections();
+    void showInheritedOnFirstUse();
 
     OoxmlPackage m_pkg;
     QString m_mainPart;

@@ -2,11 +2,18 @@
 
 #include "WordContent.h"
 #include "batch/BatchContext.h"
+#include "extraction/OfficeExtractors.h"
+#include "extraction/office/CompoundFile.h"
+#include "extraction/office/OfficePieces.h"
 
 namespace tw::word {
 
 void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
+    // An encrypted package or a binary document under a package name: LibreOffice reads it.
+    if (IsCompoundFile(path))
+        return officeExtractorFor(OfficeFamily::Word, QStringLiteral(".DOC"))->Extract(path, res, usefullChars, ctx);
+    const qsizetype start = res.size();
     WordDocument doc;
     QString why;
     if (!doc.open(path, &why)) {
@@ -18,6 +25,7 @@ void WordExtractor::Extract(const QString& path, QString& res, int& usefullChars
     }
     if (ctx.cancelRequested())
         res.clear();
+    DropSoftHyphens(res, start);
 }
 
 } // namespace tw::word

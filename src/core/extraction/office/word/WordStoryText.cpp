@@ -81,7 +81,6 @@ const std::unordered_map<std::string_view, ElementRule> kElements = {
     {"ptab", {Action::Char, u'\t'}},
     {"cr", {Action::Char, 0x000B}},
     {"noBreakHyphen", {Action::Char, 0x001E}},
-    {"softHyphen", {Action::Char, 0x001F}},
     {"commentReference", {Action::Char, 0x0005}},
     {"br", {Action::Break}},
     {"sym", {Action::Symbol}},
@@ -106,6 +105,7 @@ const std::unordered_map<std::string_view, ElementRule> kElements = {
     {"rt", {Action::Skip}},
     {"txbxContent", {Action::Skip}},
     {"tblGrid", {Action::Skip}},
+    {"softHyphen", {Action::Skip}},  // optional hyphen: invisible in running text
 };
 
 class StoryWalker {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tw::cli {
+
+// tallywise-cli settings --write FILE [count flags] | --check FILE | --list
+class SettingsCommand {
+public:
+    SettingsCommand(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
+    int run(const QStringList& args);
+    static QString HelpText(int width);
+
+private:
+    QTextStream& m_out;
+    QTextStream& m_err;
+};
+
+} // namespace tw::cli

@@ -1,0 +1,16 @@
+#pragma once
+// Columns a text takes in a terminal: wide (East Asian) characters take two, combining marks
+// none. Used to align tables and wrap help text.
+
+#include <QString>
+
+namespace tw::cli {
+
+int DisplayWidth(const QString& text);
+// text padded with spaces to width columns, on the right (left aligned) or on the left.
+QString PadToWidth(const QString& text, int width, bool alignLeft);
+
+// Columns of the terminal on standard output ($COLUMNS when set), 80 when it is none.
+int TerminalWidth();
+
+} // namespace tw::cli
