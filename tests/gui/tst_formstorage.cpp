@@ -6,6 +6,11 @@
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
+#include "settings/WindowSettings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QAction>
 #include <QProcess>
@@ -131,6 +136,8 @@ private slots:
     void placementNeverOffEveryScreen();
     void minimumHeightFollowsThePages();
     void killedWriterNeverLeavesAHalfFile();
+    void otherWindowsKeepTheirTexts();
+    void otherWindowsFollowTheirVersion();
 
 private:
     QTemporaryDir m_home;
@@ -209,7 +216,8 @@ void FormStorageTest::commandLineReadsTheSameOptions()
                                  QStringLiteral("--quiet")} +
                          extra + QStringList{text});
         p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        // The results only: notes on stderr (keys of the window's placement) are the CLI's own.
+        return QString::fromUtf8(p.readAllStandardOutput());
     };
     // The file the window wrote, against every option given one by one as the window holds it.
     QStringList given;
@@ -293,7 +301,7 @@ void FormStorageTest::damagedFileGivesDefaultsAndALogLine_data()
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char(QRandomGenerator::global()->bounded(256));
-    QTest::newRow("binary garbage") << binary << false;
+    QTest::newRow("binary garbage") << binary << true;
     QTest::newRow("cut inside a value")
         << QByteArray("[frmMain]\r\nFormVersion=16\r\nEditRate_Value=00000000000000\r\nBoxConfirmExit_Checked=TR") << true;
     QTest::newRow("empty") << QByteArray() << false;
@@ -314,11 +322,11 @@ void FormStorageTest::damagedFileGivesDefaultsAndALogLine()
     restoreMainWindow(&host, host.binder);
     for (const OptionDef& d : OptionsRegistry::instance().all())
         QVERIFY2(host.binder->value(d.name) == defaults.get(d.name), qPrintable(d.name));
-    if (logged) {
-        const QString log = logText();
+    const QString log = logText();
+    QCOMPARE(!log.isEmpty(), logged);
+    if (QTest::currentDataTag() == QLatin1String("cut inside a value"))
         QVERIFY2(log.contains(QLatin1String("EditRate_Value")) && log.contains(QLatin1String("BoxConfirmExit_Checked")),
                  qPrintable(log));
-    }
 }
 
 void FormStorageTest::windowSizeFromHeightValue()
@@ -407,6 +415,64 @@ void FormStorageTest::killedWriterNeverLeavesAHalfFile()
     // No temporary files are left behind beside it.
     const QStringList left = QDir(m_home.path()).entryList({QStringLiteral("Tallywise.ini*")}, QDir::Files);
     QVERIFY2(left.size() <= 2, qPrintable(left.join(QLatin1Char(' '))));
+}
+
+void FormStorageTest::otherWindowsKeepTheirTexts()
+{
+    const QString comments = QStringLiteral("Двe строки\nsecond line with a \\ backslash");
+    {
+        QWidget analysis;
+        auto* start = new QLineEdit(QStringLiteral(" {"), &analysis);
+        start->setObjectName(QStringLiteral("EditCustomTextBlockStart"));
+        auto* box = new QCheckBox(&analysis);
+        box->setObjectName(QStringLiteral("BoxBlockMatchCase"));
+        box->setChecked(true);
+        customTextAnalysisStorage().save(&analysis);
+        QWidget scrubber;
+        auto* title = new QLineEdit(QStringLiteral("タイトル — Ünïcode"), &scrubber);
+        title->setObjectName(QStringLiteral("EditTitle"));
+        auto* memo = new QPlainTextEdit(comments, &scrubber);
+        memo->setObjectName(QStringLiteral("EditComments"));
+        tagscrubberStorage().save(&scrubber);
+        QVERIFY(SettingsStore::flush());
+    }
+    SettingsStore::reload();
+    QCOMPARE(SettingsStore::ini().value(QStringLiteral("frmCustomTextAnalysis"), QStringLiteral("EditCustomTextBlockStart")),
+             QStringLiteral("\" {\""));
+    QWidget analysis;
+    auto* start = new QLineEdit(&analysis);
+    start->setObjectName(QStringLiteral("EditCustomTextBlockStart"));
+    auto* box = new QCheckBox(&analysis);
+    box->setObjectName(QStringLiteral("BoxBlockMatchCase"));
+    QVERIFY(customTextAnalysisStorage().restore(&analysis));
+    QCOMPARE(start->text(), QStringLiteral(" {"));
+    QVERIFY(box->isChecked());
+    QWidget scrubber;
+    auto* title = new QLineEdit(&scrubber);
+    title->setObjectName(QStringLiteral("EditTitle"));
+    auto* memo = new QPlainTextEdit(&scrubber);
+    memo->setObjectName(QStringLiteral("EditComments"));
+    QVERIFY(tagscrubberStorage().restore(&scrubber));
+    QCOMPARE(title->text(), QStringLiteral("タイトル — Ünïcode"));
+    QCOMPARE(memo->toPlainText(), comments);
+}
+
+void FormStorageTest::otherWindowsFollowTheirVersion()
+{
+    // The template builder's version is 0: a section without FormVersion still applies; the
+    // custom text analysis wants version 1.
+    writeIni(QStringLiteral("[frmNewReportTemplate]\r\nBox3_Checked=TRUE\r\n[frmCustomTextAnalysis]\r\n"
+                            "FormVersion=0\r\nBoxRemoveSpaces_Checked=TRUE\r\n"));
+    QWidget builder;
+    auto* box3 = new QCheckBox(&builder);
+    box3->setObjectName(QStringLiteral("Box3"));
+    QVERIFY(newReportTemplateStorage().restore(&builder));
+    QVERIFY(box3->isChecked());
+    QWidget analysis;
+    auto* spaces = new QCheckBox(&analysis);
+    spaces->setObjectName(QStringLiteral("BoxRemoveSpaces"));
+    QVERIFY(!customTextAnalysisStorage().restore(&analysis));
+    QVERIFY(!spaces->isChecked());
 }
 
 int main(int argc, char** argv)

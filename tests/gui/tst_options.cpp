@@ -3,6 +3,7 @@
 #include "options/OptionBinder.h"
 #include "options/OptionPages.h"
 #include "options/OptionWidgets.h"
+#include "shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -64,6 +65,7 @@ class OptionsTest : public QObject {
     Q_OBJECT
 private slots:
     void everyOptionHasOneControlAndEveryControlOneOption();
+    void mainWindowHasOneControlPerOption();
     void controlsStartAtRegistryDefaults();
     void snapshotAndApplyRoundTrip();
     void couplings_data();
@@ -107,6 +109,34 @@ void OptionsTest::everyOptionHasOneControlAndEveryControlOneOption()
         if (isOptionLike(o) && o->objectName().isEmpty() && !qobject_cast<const QRadioButton*>(o) &&
             !o->parent()->inherits("QAbstractSpinBox") && !o->parent()->inherits("QComboBox"))
             QFAIL(qPrintable(QStringLiteral("unnamed control of class ") + QLatin1String(o->metaObject()->className())));
+}
+
+void OptionsTest::mainWindowHasOneControlPerOption()
+{
+    TfrmMain window;
+    QCOMPARE(window.binder()->unboundOptions(), QStringList());
+    for (const OptionDef& d : OptionsRegistry::instance().all()) {
+        const auto found = window.findChildren<QObject*>(d.control());
+        QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("%1: %2 controls").arg(d.name).arg(found.size())));
+        if (d.name.startsWith(QLatin1String("PanelLower.")) || d.name.startsWith(QLatin1String("PageControl.")))
+            continue;  // the frame's layout derives them from the collapsed state (Tag 0) at start
+        QVERIFY2(window.binder()->value(d.name) == d.defaultValue,
+                 qPrintable(QStringLiteral("%1 starts at %2").arg(d.name, window.binder()->value(d.name).toString())));
+    }
+    // Every input control of the settings pages and the statistics panel is an option.
+    for (const char* area : {"PageControl", "PanelStats"}) {
+        const QWidget* root = window.findChild<QWidget*>(QLatin1String(area));
+        QVERIFY2(root, area);
+        for (const QObject* o : root->findChildren<QObject*>()) {
+            if (!isOptionLike(o) || o->objectName().isEmpty() || o->parent()->inherits("QAbstractSpinBox") ||
+                o->parent()->inherits("QComboBox"))
+                continue;
+            if (const auto* edit = qobject_cast<const QLineEdit*>(o); edit && edit->isReadOnly())
+                continue;  // totals and other displays
+            QVERIFY2(OptionsRegistry::instance().find(o->objectName()),
+                     qPrintable(QStringLiteral("%1 in %2 is no option").arg(o->objectName(), QLatin1String(area))));
+        }
+    }
 }
 
 void OptionsTest::controlsStartAtRegistryDefaults()

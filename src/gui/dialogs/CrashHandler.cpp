@@ -18,7 +18,8 @@ namespace tw::gui {
 namespace {
 
 const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-char g_altStack[64 * 1024];
+// Resolving a stack reads debug information: it needs far more room than the usual 64 KiB.
+char g_altStack[4 * 1024 * 1024];
 
 void onFatalSignal(int sig, siginfo_t* info, void* context)
 {

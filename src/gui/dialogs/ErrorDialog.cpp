@@ -156,6 +156,8 @@ void handleErrorReport(const QString& reportText)
             }
         }
         TfrmError* w = errorWindow();
+        if (w->detailsShown())
+            w->toggleDetails();  // every showing starts with the details hidden
         w->setMessage(message, reportText);
         centre(w);
         s.pending.clear();

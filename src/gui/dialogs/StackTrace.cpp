@@ -20,7 +20,8 @@ struct Frame {
 // Frames of the error handling itself say nothing about the error.
 bool isOwnFrame(const QString& function)
 {
-    return function.startsWith(QLatin1String("__cxa_throw")) || function.contains(QLatin1String("tw::gui::StackTrace")) ||
+    return function.startsWith(QLatin1String("__cxa_throw")) || function.contains(QLatin1String("StackTrace::")) ||
+           function.contains(QLatin1String("recordThrowStack")) || function.contains(QLatin1String("onFatalSignal")) ||
            function.contains(QLatin1String("tw::gui::buildErrorReport")) ||
            function.contains(QLatin1String("backward::"));
 }
@@ -96,13 +97,15 @@ QString StackTrace::text() const
 
 QString StackTrace::whereText() const
 {
-    const std::vector<Frame> frames = resolve(m_frames);
-    for (const Frame& f : frames)
-        if (!f.file.isEmpty() && !isOwnFrame(f.function))
+    for (const Frame& f : resolve(m_frames)) {
+        if (isOwnFrame(f.function))
+            continue;
+        if (!f.file.isEmpty())
             return QStringLiteral("in %1 at %2 in file %3").arg(f.function).arg(f.line).arg(f.file);
-    for (const Frame& f : frames)
-        if (!isOwnFrame(f.function))
-            return QStringLiteral("at address 0x%1").arg(quintptr(f.address), 0, 16);
+        if (!f.function.isEmpty())
+            return QStringLiteral("in %1 at address 0x%2").arg(f.function).arg(quintptr(f.address), 0, 16);
+        return QStringLiteral("at address 0x%1").arg(quintptr(f.address), 0, 16);
+    }
     return QStringLiteral("at address 0x0");
 }
 

@@ -336,7 +336,10 @@ QWidget* createReportSettingsFields(QWidget* parent)
     grid->addWidget(pageUnit, 2, 2);
     grid->addWidget(makeLabel(QStringLiteral("Invoice template"), invoice, box), 3, 0);
     grid->addWidget(invoice, 3, 1, 1, 2);
-    grid->setColumnStretch(2, 1);
+    // The fields keep a readable width on a wide window; the room left goes to the right.
+    rating->setMinimumWidth(220);
+    invoice->setMinimumWidth(320);
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(4, 1);
     return box;
 }

@@ -144,7 +144,7 @@ FormStorage::FormStorage(QString section, int version, Placement placement, QStr
 bool FormStorage::restore(QWidget* window) const
 {
     const IniFile& ini = SettingsStore::ini();
-    if (storedVersion(ini, m_section) < m_version || !ini.contains(m_section, QStringLiteral("FormVersion")))
+    if (storedVersion(ini, m_section) < m_version)
         return false;
     restorePlacement(window, ini);
     QStringList rejected;
@@ -228,10 +228,10 @@ void FormStorage::restorePlacement(QWidget* window, const IniFile& ini) const
     }
     if (m_placement & PlacementPart::State) {
         const int show = ini.value(m_section, QStringLiteral("ShowCmd")).trimmed().toInt(&ok);
+        // A window closed while minimised comes back normal: starting as a button on a panel
+        // (or nowhere, without one) would look as if the program had not started.
         if (ok && show == kMaximized)
             window->setWindowState(window->windowState() | Qt::WindowMaximized);
-        else if (ok && show == kMinimized)
-            window->setWindowState(window->windowState() | Qt::WindowMinimized);
     }
 }
 
@@ -282,7 +282,14 @@ FormStorage mainStorage(OptionBinder* binder)
 
 void restoreMainWindow(QWidget* frmMain, OptionBinder* binder)
 {
-    mainStorage(binder).restore(frmMain);
+    if (!mainStorage(binder).restore(frmMain) && QFileInfo(SettingsStore::filePath()).size() > 0) {
+        const QString version = SettingsStore::ini().value(QStringLiteral("frmMain"), QStringLiteral("FormVersion"));
+        Logger::Warning(version.isEmpty()
+                            ? QStringLiteral("Settings file %1 holds no main window settings; defaults are used")
+                                  .arg(SettingsStore::filePath())
+                            : QStringLiteral("Settings file %1 was written by an older version (%2); defaults are used")
+                                  .arg(SettingsStore::filePath(), version));
+    }
     // After the restore the window's minimum height follows the settings pages.
     const QVariant pages = binder->value(QStringLiteral("PageControl.Visible"));
     frmMain->setMinimumHeight(!pages.isValid() || pages.toBool() ? 673 : 423);

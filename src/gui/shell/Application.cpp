@@ -8,6 +8,8 @@
 #include "MainWindow.h"
 #include "StartupOptions.h"
 #include "dialogs/ErrorDialog.h"
+#include "progress/BatchRunner.h"
+#include "progress/ProgressPanel.h"
 #include "settings/Logger.h"
 #include "settings/Paths.h"
 
@@ -56,10 +58,24 @@ int runApplication(int argc, char** argv)
     QDir::setCurrent(programFolder);
 
     std::unique_ptr<TfrmMain> main;
+    // The error hooks refer to the window: they go before it does, on every way out.
+    struct ClearErrorHooks {
+        ~ClearErrorHooks()
+        {
+            setOleProcessingCheck(nullptr);
+            setAfterErrorHook(nullptr);
+        }
+    } clearErrorHooks;
     InstanceMarker marker;
     try {
         ConsoleTrace(QStringLiteral("frmMain"));
         main = std::make_unique<TfrmMain>();
+        TfrmMain* frmMain = main.get();
+        // An operation broken by an error leaves no busy display behind.
+        setAfterErrorHook([frmMain] {
+            if (!frmMain->batch()->isRunning())
+                frmMain->progressPanel()->end();
+        });
 
         ConsoleTrace(QStringLiteral("Mutex"));
         if (!applyInstanceRule(marker, start.startedByAutomation))
