@@ -1,5 +1,6 @@
 #pragma once
-// The 24 columns tallywise-cli gives one file, to hold the engine's results against.
+// The 24 columns tallywise-cli gives one file, to hold the engine's results against. The CSV
+// output keeps the display texts that the engine's columns carry too (JSON gives numbers).
 
 #include "counting/Records.h"
 
@@ -9,20 +10,50 @@
 #include <QProcess>
 #include <QStringList>
 
+inline QStringList csvFields(const QString& line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field;
+    return fields;
+}
+
 inline QStringList cliColumns(const QString& file, const QStringList& options = {})
 {
     QProcess cli;
     cli.start(QStringLiteral(TW_CLI_PATH),
-              QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--quiet")}
+              QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--quiet")}
                   + options + QStringList{file});
     if (!cli.waitForFinished(120000))
         return {};
-    const QJsonArray rows = QJsonDocument::fromJson(cli.readAllStandardOutput()).object().value(QStringLiteral("files")).toArray();
-    if (rows.size() != 1)
+    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() < 2)
         return {};
-    const QJsonObject row = rows.first().toObject();
+    QStringList header = csvFields(lines.at(0).trimmed());
+    const QStringList row = csvFields(QString(lines.at(1)).remove(QLatin1Char('\r')));
     QStringList columns;
     for (const QString& caption : tw::listColumnCaptions())
-        columns << row.value(caption).toString();
+        columns << row.value(header.indexOf(caption));
     return columns;
 }

@@ -22,6 +22,22 @@
 using namespace tw::gui;
 using namespace twtest;
 
+// The window shows display texts; the command line's JSON gives numbers, null for "N/A" and
+// strings for names and paths.
+static bool sameValue(const QString& shown, const QJsonValue& json)
+{
+    if (json.isNull())
+        return shown == QLatin1String("N/A");
+    if (json.isString())
+        return shown == json.toString();
+    QString number = shown;
+    if (number.endsWith(QLatin1Char('%')))
+        number.chop(1);
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && qAbs(value - json.toDouble()) < 1e-9;
+}
+
 class TestBatch : public QObject {
     Q_OBJECT
 private slots:
@@ -61,13 +77,19 @@ private slots:
         for (int r = 0; r < m.rowCount(); ++r) {
             const QJsonObject row = files.at(r).toObject();
             for (int c = 0; c < tw::kListColumnCount; ++c)
-                QCOMPARE(m.row(r).Values[size_t(c)], row.value(captions[size_t(c)]).toString());
+                QVERIFY2(sameValue(m.row(r).Values[size_t(c)], row.value(captions[size_t(c)])),
+                         qPrintable(captions[size_t(c)] + QLatin1String(": ") + m.row(r).Values[size_t(c)]));
         }
         const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
-        for (const auto& [label, text] : w->session().Totals.labelled())
-            QCOMPARE(text, totals.value(label).toString());
+        const QString currency = QLatin1Char(' ') + totals.value(QStringLiteral("Currency")).toString();
+        for (const auto& [label, text] : w->session().Totals.labelled()) {
+            QString shown = text;
+            if (shown.endsWith(currency))
+                shown.chop(currency.size());
+            QVERIFY2(sameValue(shown, totals.value(label)), qPrintable(label + QLatin1String(": ") + text));
+        }
         QCOMPARE(w->statsPanel()->edit("EditFileCount")->text(), QStringLiteral("10"));
-        QCOMPARE(w->statsPanel()->edit("EditTotalAmount")->text(), totals.value(QStringLiteral("Total amount")).toString());
+        QCOMPARE(w->statsPanel()->edit("EditTotalAmount")->text(), w->session().Totals.TotalAmount);
     }
 
     void rowsArriveWhileReadingAndCancelStopsTheBatch()
