@@ -18,6 +18,24 @@ const OptionDef* storedOptionByKey(const QString& key)
     return nullptr;
 }
 
+// What the desktop program keeps in the same file besides the options: the main window's
+// placement and size, and the sections of its other windows. They are not problems of the file.
+bool isWindowKey(const QString& key)
+{
+    for (const char* k : {"Flags", "ShowCmd", "MinMaxPos", "NormPos", "PixelsPerInch", "Height"})
+        if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isWindowSection(const QString& section)
+{
+    for (const char* s : {"Web", "frmCustomTextAnalysis", "frmTagscrubber", "frmNewReportTemplate", "frmSiteGrabber"})
+        if (section.compare(QLatin1String(s), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString problemWithValue(const OptionDef& d, const QString& raw)
 {
     if (d.type == OptionType::Double) {
@@ -61,7 +79,7 @@ QVector<SettingsProblem> CheckSettingsFile(const QString& path)
             section = line.mid(1, line.size() - 2).toString();
             if (section.compare(main, Qt::CaseInsensitive) == 0)
                 mainLine = number;
-            else
+            else if (!isWindowSection(section))
                 problems.push_back({number, QStringLiteral("section [%1] is not read (the options are in [%2])")
                                                 .arg(section, main)});
             continue;
@@ -89,6 +107,8 @@ QVector<SettingsProblem> CheckSettingsFile(const QString& path)
             continue;
         }
         const OptionDef* d = storedOptionByKey(key);
+        if (!d && isWindowKey(key))
+            continue;
         if (!d) {
             problems.push_back({number, QStringLiteral("unknown key %1").arg(key)});
             continue;

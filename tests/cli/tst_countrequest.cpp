@@ -134,6 +134,11 @@ void TestCountRequest::settingsProblems_data()
                        "2: [frmMain] has no FormVersion=16 line", "3: 'not a setting' is not a KEY=VALUE line"};
     QTest::newRow("FormVersion below 16") << QByteArray("[frmMain]\nFormVersion=15\n")
                                           << QStringList{"2: FormVersion=15: below 16 the whole section is not read"};
+    QTest::newRow("what the desktop program keeps beside the options")
+        << QByteArray("[frmMain]\nFormVersion=16\nFlags=0\nShowCmd=1\nPixelsPerInch=96\nMinMaxPos=-1,-1,-1,-1\n"
+                      "NormPos=10,10,990,663\nHeight=9800663\n[Web]\nUpdateUrl=http://127.0.0.1/v\n"
+                      "[frmSiteGrabber]\nBoxAnalyzeFrames_Checked=TRUE\n")
+        << QStringList{};
     QTest::newRow("no main section") << QByteArray("[Other]\n")
                                      << QStringList{"1: section [Other] is not read", "1: no [frmMain] section"};
 }
