@@ -360,14 +360,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, details);
         RecordingHost host;
-        m_batch.host = &host;
-        m_batch.ExtractionFailed = false;
-        const QString path = m_folder + QLatin1Char('/') + file;
-        QString res;
-        int usefullChars = 0;
-        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
-            ->Extract(path, res, usefullChars, m_batch);
-        m_batch.host = &m_host;
+        const QString res = extract(file, family, host);
         if (!text.isEmpty()) {
             QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
             QVERIFY2(res.contains(text), qPrintable(res));
@@ -401,13 +394,7 @@ private slots:
         QFETCH(int, family);
         QFETCH(bool, warned);
         RecordingHost host;
-        m_batch.host = &host;
-        m_batch.ExtractionFailed = false;
-        QString res;
-        int usefullChars = 0;
-        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
-            ->Extract(m_folder + QLatin1Char('/') + file, res, usefullChars, m_batch);
-        m_batch.host = &m_host;
+        const QString res = extract(file, family, host);
         QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
         QVERIFY2(res.contains(QLatin1String("alpha")), qPrintable(res));
         const QStringList expected = warned ? QStringList{QStringLiteral(
@@ -556,6 +543,19 @@ private slots:
     }
 
 private:
+    // The text of a file of the test folder read by its family's reader, what it said in host.
+    QString extract(const QString& file, int family, RecordingHost& host)
+    {
+        m_batch.host = &host;
+        m_batch.ExtractionFailed = false;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
+            ->Extract(m_folder + QLatin1Char('/') + file, res, usefullChars, m_batch);
+        m_batch.host = &m_host;
+        return res;
+    }
+
     // A Word file made by initTestCase: what the server's own tests convert.
     QString wordFile() const { return m_folder + QStringLiteral("/Dokument Ünïcødé.doc"); }
 
