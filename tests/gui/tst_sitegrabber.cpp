@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -160,6 +161,7 @@ private slots:
         m_server.pages.insert("/entities.html", "<p>caf&eacute;&nbsp;cr&egrave;me &amp; more</p>");
         m_server.pages.insert("/analyze.html", "<h1>Heading</h1><p>one two three four. Five!</p>");
         m_server.pages.insert("/inner.html", "<p>inner frame words</p>");
+        m_server.pages.insert("/links.html", "<a id=\"away\" href=\"/two.html\" target=\"_blank\">elsewhere</a>");
         m_otherOrigin.pages.insert("/inner.html", "<p>foreign frame words</p>");
         QVERIFY(m_server.start());
         QVERIFY(m_otherOrigin.start());
@@ -256,6 +258,7 @@ private slots:
         QVERIFY(!textTabShown());
         QVERIFY(!analyze()->isEnabled());
         QVERIFY(!m_grabber->documentLoaded());
+        QVERIFY(child<QLabel>(m_grabber, "LabelStatus")->text().startsWith(QStringLiteral("Loading...")));
         // The window stays live meanwhile.
         QTest::qWait(300);
         QVERIFY(page()->isLoading());
@@ -267,6 +270,18 @@ private slots:
         QVERIFY(button("BtnRefresh")->isEnabled());
         QVERIFY(!analyze()->isEnabled());
         QVERIFY(!textTabShown());
+        QCOMPARE(child<QLabel>(m_grabber, "LabelStatus")->text(), QString());
+    }
+
+    void linksForANewWindowOpenHere()
+    {
+        QVERIFY(load(m_server.url("/links.html")));
+        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+        page()->runJavaScript(QStringLiteral("document.getElementById('away').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(page()->url(), QUrl(m_server.url("/two.html")), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(m_grabber->documentLoaded(), kLoadTimeout);
+        QCOMPARE(pageText(), QStringLiteral("delta epsilon\r\n"));
+        QCOMPARE(m_grabber->findChildren<QWebEngineView*>().size(), 1);
     }
 
     void textOfAPage_data()

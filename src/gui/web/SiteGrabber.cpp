@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
@@ -160,14 +162,25 @@ void TfrmSiteGrabber::buildLayout()
         QToolButton** button;
         const char* name;
         QWebEnginePage::WebAction action;
+        const char* caption;
+        const char* icon;
+        QStyle::StandardPixmap fallback;
     };
-    for (const Button& b :
-         {Button{&m_back, "BtnBack", QWebEnginePage::Back}, Button{&m_forward, "BtnForward", QWebEnginePage::Forward},
-          Button{&m_refresh, "BtnRefresh", QWebEnginePage::Reload}, Button{&m_stop, "BtnStop", QWebEnginePage::Stop}}) {
+    const Button buttons[] = {
+        {&m_back, "BtnBack", QWebEnginePage::Back, "Back", "go-previous-symbolic", QStyle::SP_ArrowBack},
+        {&m_forward, "BtnForward", QWebEnginePage::Forward, "Forward", "go-next-symbolic", QStyle::SP_ArrowForward},
+        {&m_refresh, "BtnRefresh", QWebEnginePage::Reload, "Refresh", "view-refresh-symbolic",
+         QStyle::SP_BrowserReload},
+        {&m_stop, "BtnStop", QWebEnginePage::Stop, "Stop", "process-stop-symbolic", QStyle::SP_BrowserStop},
+    };
+    for (const Button& b : buttons) {
+        // The browser's own command: its state is that of the history and the loading.
+        QAction* command = page->action(b.action);
+        command->setText(QLatin1String(b.caption));
+        command->setIcon(QIcon::fromTheme(QLatin1String(b.icon), style()->standardIcon(b.fallback)));
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(b.name));
-        // The browser's own command: its state is that of the history and the loading.
-        button->setDefaultAction(page->action(b.action));
+        button->setDefaultAction(command);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAutoRaise(true);
         bar->addWidget(button);
@@ -213,6 +226,12 @@ void TfrmSiteGrabber::buildLayout()
     text->addWidget(m_textView);
     m_pages->addTab(m_tabText, QStringLiteral("Text"));
     m_pages->setTabVisible(m_pages->indexOf(m_tabText), false);
+    // Beside the tabs, as a browser's status line: how far a load is, or where a link leads.
+    m_status = new QLabel(m_pages);
+    m_status->setObjectName(QStringLiteral("LabelStatus"));
+    m_status->setContentsMargins(8, 0, 8, 0);
+    m_status->setMaximumWidth(600);
+    m_pages->setCornerWidget(m_status, Qt::BottomRightCorner);
     outer->addWidget(m_pages, 1);
 }
 
@@ -224,8 +243,10 @@ void TfrmSiteGrabber::connectBrowser()
             ++m_loadSerial;
             m_analyzing = false;
             setDocumentLoaded(false);
+            m_status->setText(QStringLiteral("Loading..."));
             return;
         }
+        m_status->clear();
         const QUrl url = page->url();
         if (m_clearHistory && isBlank(url) && info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
             // A window opened again starts without the pages of its last use.
@@ -238,6 +259,13 @@ void TfrmSiteGrabber::connectBrowser()
             || (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && !info.isErrorPage()
                 && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
         setDocumentLoaded(document && !isBlank(url));
+    });
+    connect(page, &QWebEnginePage::loadProgress, this, [this, page](int percent) {
+        m_status->setText(page->isLoading() ? QStringLiteral("Loading... %1%").arg(percent) : QString());
+    });
+    connect(page, &QWebEnginePage::linkHovered, this, [this, page](const QString& url) {
+        if (!page->isLoading())
+            m_status->setText(m_status->fontMetrics().elidedText(url, Qt::ElideMiddle, m_status->maximumWidth() - 16));
     });
     connect(page, &QWebEnginePage::urlChanged, this,
             [this](const QUrl& url) { m_address->setText(isBlank(url) ? QString() : url.toString()); });

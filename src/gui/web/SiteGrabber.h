@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -83,6 +84,7 @@ private:
     QWidget* m_tabHtml = nullptr;
     QWidget* m_tabText = nullptr;
     QPlainTextEdit* m_textView = nullptr;
+    QLabel* m_status = nullptr;
 
     bool m_documentLoaded = false;
     bool m_analyzing = false;
