@@ -24,6 +24,7 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <atomic>
 
 using namespace tw::gui;
 using namespace twtest;
@@ -353,6 +354,31 @@ private slots:
         // The paste command is itself again: the next paste is a "Clipboard" file.
         QCOMPARE(action(*m_main, "APasteAsText")->property("Tag").toInt(), 0);
         QVERIFY(analyze()->isEnabled());
+
+        // The main window in the notification area still takes the page.
+        m_main->hideToTray();
+        QVERIFY(m_main->hiddenInTray());
+        QTest::mouseClick(analyze(), Qt::LeftButton);
+        QVERIFY(sent.wait(kLoadTimeout));
+        QVERIFY(waitForBatch(*m_main));
+        QCOMPARE(m.rowCount(), rows + 2);
+        QVERIFY(m.row(m.rowCount() - 1).Values[tw::ColFileName].startsWith(QStringLiteral("Web ")));
+        m_main->restoreFromTray();
+
+        // While a batch runs every command waits: the page follows when the batch has ended.
+        std::atomic<bool> release{false};
+        QVERIFY(m_main->runBatch([&release] {
+            while (!release.load())
+                QThread::msleep(5);
+        }));
+        QVERIFY(m_main->controlsLocked());
+        QTest::mouseClick(analyze(), Qt::LeftButton);
+        QTest::qWait(500);
+        QCOMPARE(m.rowCount(), rows + 2);
+        release = true;
+        QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), rows + 3, kLoadTimeout);
+        QVERIFY(waitForBatch(*m_main));
+        QVERIFY(m.row(m.rowCount() - 1).Values[tw::ColFileName].startsWith(QStringLiteral("Web ")));
     }
 
     void framesFollowTheOption()
@@ -394,8 +420,11 @@ private slots:
 
     void f6MovesTheFocusToTheAddress()
     {
-        m_grabber->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_grabber));
+        // (Windows shown before may still be taking the activation.)
+        QTRY_VERIFY([this] {
+            m_grabber->activateWindow();
+            return QApplication::activeWindow() == m_grabber;
+        }());
         m_grabber->browser()->setFocus();
         QTRY_VERIFY(!address()->hasFocus());
         QWidget* focused = QApplication::focusWidget();

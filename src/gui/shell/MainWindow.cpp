@@ -789,7 +789,9 @@ void TfrmMain::AAddFolderExecute()
 
 void TfrmMain::APasteAsTextExecute()
 {
-    if (m_locked || !m_panelUpper->isVisible())
+    // The report hides the upper panel; the tray only takes the window off the screen, and the
+    // site grabber still sends pages then.
+    if (m_locked || m_panelUpper->isHidden())
         return;
     // Files copied in a file browser come with their paths as text too: the list of files wins.
     const QStringList files = GetClipboardFileNames();

@@ -267,8 +267,11 @@ void TfrmSiteGrabber::connectBrowser()
         if (!page->isLoading())
             m_status->setText(m_status->fontMetrics().elidedText(url, Qt::ElideMiddle, m_status->maximumWidth() - 16));
     });
-    connect(page, &QWebEnginePage::urlChanged, this,
-            [this](const QUrl& url) { m_address->setText(isBlank(url) ? QString() : url.toString()); });
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (m_address->hasFocus() && m_address->isModified())
+            return;  // the user is typing another address
+        m_address->setText(isBlank(url) ? QString() : url.toString());
+    });
     // The page's process ended (it crashed or was killed): nothing is loaded any more.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] {
         ++m_loadSerial;
@@ -306,6 +309,7 @@ void TfrmSiteGrabber::navigate(const QString& typed)
     const QUrl url = QUrl::fromUserInput(address);
     if (!url.isValid())
         return;
+    m_address->setModified(false);  // the box follows the browser's address again
     m_browser->setUrl(url);
     m_browser->setFocus(Qt::OtherFocusReason);
 }
@@ -399,9 +403,12 @@ void TfrmSiteGrabber::sendToList(const QString& text)
     }
     // The paste command files the clipboard's text as "Web <tick>.txt" while its tag is 1.
     QAction* paste = m_main->action(QStringLiteral("APasteAsText"));
+    struct ResetTag {
+        QAction* a;
+        ~ResetTag() { a->setProperty(kTag, 0); }  // also when the command fails
+    } reset{paste};
     paste->setProperty(kTag, 1);
     paste->trigger();
-    paste->setProperty(kTag, 0);
     emit textSent(text);
 }
 
