@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A PDF of about PAGES pages (the plain-text corpus converted by LibreOffice) counted by
 # `tallywise-cli count` against `pdftotext F /dev/null`, in turns in one run (tw-bench-paired):
-# medians of CPU time (user + system) and their ratio. Needs LibreOffice and poppler-utils.
+# medians of CPU time (user + system) and their ratio, with the repetition tallies and without
+# them (--no-repetitions: extraction and the other counts). Needs LibreOffice and poppler-utils.
 #
 # usage: bench/pdf_vs_pdftotext.sh [BUILD_DIR] [PAGES] [RUNS]    (defaults: build 1000 9)
 set -euo pipefail
@@ -26,4 +27,7 @@ printf 'PDF: %s pages, %s bytes; load average %s\n' "$(pdfinfo "$work/big.pdf" |
   "$(stat -c %s "$work/big.pdf")" "$(cut -d' ' -f1-3 /proc/loadavg)"
 "$BUILD/bench/tw-bench-paired" --runs "$RUNS" \
   --cmd "tallywise" "$CLI" count --quiet --format json "$work/big.pdf" \
+  --cmd "pdftotext" pdftotext "$work/big.pdf" /dev/null
+"$BUILD/bench/tw-bench-paired" --runs "$RUNS" \
+  --cmd "tallywise --no-repetitions" "$CLI" count --quiet --no-repetitions --format json "$work/big.pdf" \
   --cmd "pdftotext" pdftotext "$work/big.pdf" /dev/null
