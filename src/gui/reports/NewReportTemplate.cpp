@@ -111,6 +111,7 @@ TfrmNewReportTemplate::TfrmNewReportTemplate(QWidget* parent, std::function<void
 
 void TfrmNewReportTemplate::FormShow()
 {
+    setResult(QDialog::Rejected);
     const QVector<TemplateColumn>& columns = TemplateColumns();
     for (int i = 0; i < m_rows.size(); ++i)
         m_rows[i].title->setText(columns.at(i).title);

@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QWebEngineView>
 
 namespace tw::gui {

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace tw::gui {
@@ -51,7 +53,14 @@ void ReportPreviewPage::showReport(const QString& file)
     if (!m_view) {
         m_view = createLocalWebView(QStringLiteral("ReportPreview"), m_panel);
         m_panel->layout()->addWidget(m_view);
-        connect(m_view, &QWebEngineView::loadFinished, this, &ReportPreviewPage::loaded);
+        // A load cut short by the next report is stopped, not finished; the blank page of
+        // showNothing() is no report.
+        connect(m_view->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+            if (m_hasReport && info.url().isLocalFile()
+                && (ok || info.status() == QWebEngineLoadingInfo::LoadFailedStatus))
+                emit loaded(ok);
+        });
     }
     m_view->load(QUrl::fromLocalFile(file));
     m_view->show();
