@@ -8,6 +8,7 @@
 #include "WebAddresses.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/Desktop.h"
+#include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
 #include "dialogs/FileFormatSelection.h"
@@ -558,7 +559,7 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
+        QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
         QStringLiteral("APreviewReport"), QStringLiteral("AFullScreenReport"), QStringLiteral("ASaveReport"),
         QStringLiteral("AConvertToPDF"), QStringLiteral("ACopyToClipboard"), QStringLiteral("AInvoice"),
         QStringLiteral("AGenerateReport"), QStringLiteral("ATemplatesPreview"),
@@ -680,6 +681,8 @@ void TfrmMain::connectCommands()
     onAction("AExitProgram", [this] { close(); });
     onAction("ACountStatistics", [this] { ACountStatisticsExecute(); });
     onAction("AAnalyze", [this] { AAnalyzeExecute(); });
+    auto* customTextAnalysis = new TfrmCustomTextAnalysis(this);
+    onAction("ACustomTextAnalysis", [customTextAnalysis] { customTextAnalysis->execute(); });
     onAction("AToggleLowerPanel", [this] { AToggleLowerPanelExecute(); });
     onAction("AToolbarTop", [this] { setToolbar("AToolbarTop"); });
     onAction("AToolbarBottom", [this] { setToolbar("AToolbarBottom"); });
