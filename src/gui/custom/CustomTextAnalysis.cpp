@@ -49,13 +49,34 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent)
     return b;
 }
 
-} // namespace
+// "File <path> doesn't exist!" for each checked row whose file is gone (the first few of them).
+QString missingFilesText(const QVector<tw::TListRecord>& rows)
+{
+    constexpr int kShown = 10;
+    QStringList lines;
+    int more = 0;
+    for (const tw::TListRecord& r : rows) {
+        const QString file = r.Values[tw::ColFilePath];
+        if (!r.Checked || file.isEmpty() || QFileInfo::exists(file))
+            continue;
+        if (lines.size() < kShown)
+            lines << QStringLiteral("File <%1> doesn't exist!").arg(QDir::toNativeSeparators(file));
+        else
+            ++more;
+    }
+    if (more > 0)
+        lines << QStringLiteral("... and %1 more.").arg(more);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 TfrmCustomTextAnalysis::TfrmCustomTextAnalysis(TfrmMain* main) : QDialog(main), m_main(main)
 {
     setObjectName(QStringLiteral("TfrmCustomTextAnalysis"));
     setWindowTitle(QStringLiteral("Custom text analysis"));
-    setWindowFlag(Qt::Tool);
+    // A plain dialog, not a tool window: shortcuts of the window below stay with it (its Escape
+    // would hide the program, its Ctrl+E would clash with the export items here).
     buildLayout();
     // Designed with the script area open; it opens short unless the stored size says otherwise.
     resize(560, kFullHeight);
@@ -204,8 +225,8 @@ void TfrmCustomTextAnalysis::buildLayout()
     connect(m_end, &QLineEdit::textChanged, this, &TfrmCustomTextAnalysis::EditCustomBlockStartChange);
 }
 
-QAction* TfrmCustomTextAnalysis::addExportItem(QMenu* menu, const char* name, const char* caption,
-                                               const char* shortcut, const char* target, void (TfrmCustomTextAnalysis::*handler)())
+QAction* TfrmCustomTextAnalysis::addExportItem(QMenu* menu, const char* name, const char* caption, const char* shortcut,
+                                               const char* target, void (TfrmCustomTextAnalysis::*handler)())
 {
     QAction* item = menu->addAction(QLatin1String(caption));
     item->setObjectName(QLatin1String(name));
@@ -244,7 +265,10 @@ tw::CustomBlockSettings TfrmCustomTextAnalysis::blockSettings() const
     return s;
 }
 
-bool TfrmCustomTextAnalysis::batchShown() const { return !m_panelBatch->isHidden(); }
+bool TfrmCustomTextAnalysis::batchShown() const
+{
+    return !m_panelBatch->isHidden();
+}
 
 void TfrmCustomTextAnalysis::execute()
 {
@@ -280,10 +304,22 @@ void TfrmCustomTextAnalysis::BtnAnalyzeClick()
     accept();
 }
 
-void TfrmCustomTextAnalysis::WithNumbers1Click() { startExport("AExportSelectedWithNums"); }
-void TfrmCustomTextAnalysis::WithOutNumbers1Click() { startExport("AExportSelectedWithoutNums"); }
-void TfrmCustomTextAnalysis::WithNumbers2Click() { startExport("AExportSelectedWithNumsToCB"); }
-void TfrmCustomTextAnalysis::WithoutNumbers2Click() { startExport("AExportSelectedWithoutNumsToCB"); }
+void TfrmCustomTextAnalysis::WithNumbers1Click()
+{
+    startExport("AExportSelectedWithNums");
+}
+void TfrmCustomTextAnalysis::WithOutNumbers1Click()
+{
+    startExport("AExportSelectedWithoutNums");
+}
+void TfrmCustomTextAnalysis::WithNumbers2Click()
+{
+    startExport("AExportSelectedWithNumsToCB");
+}
+void TfrmCustomTextAnalysis::WithoutNumbers2Click()
+{
+    startExport("AExportSelectedWithoutNumsToCB");
+}
 
 void TfrmCustomTextAnalysis::startExport(const char* target)
 {
@@ -302,7 +338,14 @@ void TfrmCustomTextAnalysis::runChosen()
         // A refresh of the list that counts only what the blocks keep; the core switches
         // custom analysis on for it and forces automatic analysis meanwhile.
         const tw::CustomBlockSettings blocks = m_runBlocks;
-        m_main->runBatch([&session, blocks] { session.CustomAnalysis(blocks); });
+        BatchRunner* runner = m_main->batch();
+        m_main->runBatch([&session, blocks, runner] {
+            const tw::BatchResult result = session.CustomAnalysis(blocks);
+            // A checked file that is gone was counted as an empty text: its zeros are no result.
+            const QString gone = missingFilesText(session.ListRecords);
+            if (!result.cancelled && !gone.isEmpty())
+                runner->Notice(tw::MessageKind::Warning, gone);
+        });
         return;
     }
     if (run != Run::Export)
@@ -363,7 +406,10 @@ void TfrmCustomTextAnalysis::BtnBatchClick()
     resize(width(), kFullHeight);
 }
 
-void TfrmCustomTextAnalysis::BtnClearClick() { m_script->clear(); }
+void TfrmCustomTextAnalysis::BtnClearClick()
+{
+    m_script->clear();
+}
 
 void TfrmCustomTextAnalysis::BtnLoadClick()
 {
@@ -380,7 +426,7 @@ void TfrmCustomTextAnalysis::BtnLoadClick()
     else if (!tw::LoadScriptFile(file, lines, &error) && error.isEmpty())
         error = QStringLiteral("Cannot read file %1.").arg(QDir::toNativeSeparators(file));
     if (!error.isEmpty()) {
-        showError(QStringLiteral("Failed to load script file!"), error);
+        showError(QStringLiteral("Failed to load script file!\n") + error, error);
         return;
     }
     m_script->setPlainText(lines.join(QLatin1Char('\n')));
@@ -396,7 +442,7 @@ void TfrmCustomTextAnalysis::BtnSaveClick()
         return;
     QString error;
     if (!tw::SaveScriptFile(file, m_script->toPlainText().split(QLatin1Char('\n')), &error))
-        showError(QStringLiteral("Failed to save script file!"), error);
+        showError(QStringLiteral("Failed to save script file!\n") + error, error);
 }
 
 void TfrmCustomTextAnalysis::EditCustomBlockStartChange()
@@ -404,4 +450,4 @@ void TfrmCustomTextAnalysis::EditCustomBlockStartChange()
     m_matchCase->setEnabled(tw::MatchCaseApplicable(m_start->text(), m_end->text()));
 }
 
-} // namespace tw::gui
+}  // namespace tw::gui

@@ -63,8 +63,8 @@ private:
     enum class Run { Nothing, Analysis, Export };
 
     void buildLayout();
-    QAction* addExportItem(QMenu* menu, const char* name, const char* caption, const char* shortcut,
-                           const char* target, void (TfrmCustomTextAnalysis::*handler)());
+    QAction* addExportItem(QMenu* menu, const char* name, const char* caption, const char* shortcut, const char* target,
+                           void (TfrmCustomTextAnalysis::*handler)());
     void EditCustomBlockStartChange();
     void setBatchShown(bool shown);
     void startExport(const char* target);
@@ -92,4 +92,4 @@ private:
     tw::CustomBlockSettings m_runBlocks;
 };
 
-} // namespace tw::gui
+}  // namespace tw::gui
