@@ -8,6 +8,7 @@
 #include "WebAddresses.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/Desktop.h"
+#include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
 #include "dialogs/FileFormatSelection.h"
@@ -560,8 +561,7 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ATagscrubber"),
-        QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
+        QStringLiteral("ATagscrubber"), QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
@@ -683,6 +683,8 @@ void TfrmMain::connectCommands()
     onAction("AExitProgram", [this] { close(); });
     onAction("ACountStatistics", [this] { ACountStatisticsExecute(); });
     onAction("AAnalyze", [this] { AAnalyzeExecute(); });
+    auto* customTextAnalysis = new TfrmCustomTextAnalysis(this);
+    onAction("ACustomTextAnalysis", [customTextAnalysis] { customTextAnalysis->execute(); });
     onAction("AToggleLowerPanel", [this] { AToggleLowerPanelExecute(); });
     onAction("AToolbarTop", [this] { setToolbar("AToolbarTop"); });
     onAction("AToolbarBottom", [this] { setToolbar("AToolbarBottom"); });
