@@ -147,10 +147,11 @@ printf 'my statistics %%words%%\r\n' >"$home/Statistics.txt"
 TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" --version >/dev/null
 grep -q 'my statistics' "$home/Statistics.txt" || fail "a later start overwrote the user's Statistics.txt"
 
-# The PDF reader is a module loaded with the first PDF: installed, found by the installed
-# program, and not linked at start.
+# Readers with heavy libraries are modules loaded with the first file that needs them:
+# installed, found by the installed program, and not linked at start.
 need "$usr/lib/tallywise/tallywise-pdf.so"
-ldd "$usr/bin/tallywise-cli" | grep -q poppler && fail "tallywise-cli links poppler at start"
+need "$usr/lib/tallywise/tallywise-ole.so"
+ldd "$usr/bin/tallywise-cli" | grep -E -q 'poppler|gsf' && fail "tallywise-cli links poppler or libgsf at start"
 python3 - "$tmp/page.pdf" <<'PDF'
 import sys
 content = b"BT /F1 12 Tf 72 720 Td (Three short words.) Tj ET"

@@ -7,7 +7,7 @@ namespace tw {
 
 PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel)
 {
-    // The reader itself is the module tallywise-pdf (extraction/pdf), loaded with the first PDF.
+    // The reader itself is the module tallywise-pdf (extraction/modules/pdf), loaded with the first PDF.
     using ReadFunction = void (*)(const QString&, const std::atomic_bool*, PdfTextResult&);
     static FormatModule module("tallywise-pdf", "PDF reader");
     static const auto read = reinterpret_cast<ReadFunction>(module.resolve("tallywise_pdf_text"));

@@ -1,7 +1,7 @@
 #pragma once
 // PDF text with poppler: every page in reading order, a form feed after each page. Lines are
 // rebuilt from poppler's words so that a hyphen ending a line stays in the text. The reading is
-// done by the module tallywise-pdf (extraction/pdf), loaded with the first PDF file.
+// done by the module tallywise-pdf (extraction/modules/pdf), loaded with the first PDF file.
 
 #include "Extractor.h"
 
