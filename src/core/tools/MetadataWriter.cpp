@@ -10,6 +10,7 @@
 #include "extraction/office/CompoundFile.h"
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 #include "io/FileCommit.h"
+#include "io/Latin1List.h"
 #include "reports/DocxPackageWriter.h"
 
 #include <QFile>
@@ -34,6 +35,17 @@ Kind kindOf(const QString& path)
     case PackageKind::None: break;
     }
     return Kind::Other;
+}
+
+// Extensions of documents that carry properties: a file named so that is neither a compound
+// file nor a package is damaged (or misnamed), and is left alone.
+bool namedAsDocument(const QString& path)
+{
+    static const QStringList extensions = latin1List(
+        {".DOC", ".DOT", ".XLS", ".XLT", ".PPT", ".POT", ".PPS", ".PUB", ".DOCX", ".DOCM", ".DOTX", ".DOTM",
+         ".XLSX", ".XLSM", ".XLSB", ".XLTX", ".XLTM", ".PPTX", ".PPTM", ".PPSX", ".PPSM", ".POTX", ".POTM",
+         ".ODT", ".OTT", ".ODS", ".OTS", ".ODP", ".OTP", ".ODG", ".OTG"});
+    return extensions.contains(upperExtension(path));
 }
 
 // The formats whose text the core reads, so that a new version can be checked by its counts.
@@ -215,6 +227,11 @@ MetaFileResult MetadataWriter::ProcessMetaFile(const QString& path)
             result.removeStreams.state = StepState::Done;
         else
             fail(result.removeStreams, why);
+    }
+    if (kind == Kind::Other && namedAsDocument(target)) {
+        for (MetaStep* s : propertySteps)
+            fail(*s, QStringLiteral("the document is damaged or not of the kind its name says"));
+        return result;
     }
     if (kind == Kind::Other) {
         for (MetaStep* s : propertySteps)

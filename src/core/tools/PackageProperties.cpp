@@ -348,10 +348,11 @@ bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind ki
         }
     }
     if (kind == PackageKind::OpenDocument) {
-        zip_stat_t first;
-        if (zip_stat_index(b.za, 0, ZIP_FL_ENC_RAW, &first) != 0 || std::strcmp(first.name, "mimetype") != 0
-            || first.comp_method != ZIP_CM_STORE) {
-            *error = QStringLiteral("the new version does not begin with its uncompressed mimetype");
+        // "mimetype" stays the first entry, stored as it was (uncompressed in a proper package).
+        zip_stat_t was, now;
+        if (zip_stat_index(a.za, 0, ZIP_FL_ENC_RAW, &was) != 0 || zip_stat_index(b.za, 0, ZIP_FL_ENC_RAW, &now) != 0
+            || std::strcmp(was.name, now.name) != 0 || was.comp_method != now.comp_method) {
+            *error = QStringLiteral("the new version does not begin with the mimetype as the original does");
             return false;
         }
     }

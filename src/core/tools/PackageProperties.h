@@ -25,7 +25,7 @@ bool PlanPackageProperties(const QString& source, PackageKind kind, const Docume
 
 // Reopens copy and compares it with source: every part that was not edited is stored with the
 // same size and checksum, the edited parts hold what was written, removed parts are gone; an
-// OpenDocument package still begins with its uncompressed "mimetype".
+// OpenDocument package still begins with its "mimetype", stored as before (uncompressed).
 bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind kind, const PackageEdits& edits,
                       QString* error);
 
