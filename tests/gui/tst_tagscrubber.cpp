@@ -8,7 +8,6 @@
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
-#include "tools/ExtendedAttributes.h"
 #include "tools/Tagscrubber.h"
 
 #include <QCheckBox>
@@ -19,25 +18,15 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 using namespace tw::gui;
 using namespace twtest;
 
 namespace {
 
-bool markDownload(const QString& path)
-{
-    const QByteArray url = "https://example.com/download";
-    return ::setxattr(QFile::encodeName(path).constData(), "user.xdg.origin.url", url.constData(), size_t(url.size()),
-                      0) == 0;
-}
-
 bool marked(const QString& path)
 {
-    QStringList names;
-    tw::ListFileStreams(path, names);
-    return names.contains(QStringLiteral("user.xdg.origin.url"));
+    return streamNames(path).contains(QStringLiteral("user.xdg.origin.url"));
 }
 
 TfrmTagscrubber* scrubberOf(TfrmMain& w)

@@ -8,11 +8,14 @@
 #include "extraction/office/OoxmlPackage.h"
 #include "batch/BatchContext.h"
 #include "reports/DocxPackageWriter.h"
+#include "tools/ExtendedAttributes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <sys/xattr.h>
 
 namespace twtest {
 
@@ -20,6 +23,22 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Marks a file the way a browser marks a download (or sets another attribute).
+inline bool markDownload(const QString& path, const char* name = "user.xdg.origin.url",
+                         const QByteArray& value = "https://example.com/download")
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+}
+
+// The extended attribute names of a file, sorted.
+inline QStringList streamNames(const QString& path)
+{
+    QStringList names;
+    tw::ListFileStreams(path, names);
+    names.sort();
+    return names;
 }
 
 inline QByteArray oldCoreXml()

@@ -39,19 +39,6 @@ DocumentProperties newProperties()
     return p;
 }
 
-bool mark(const QString& path, const char* name, const QByteArray& value)
-{
-    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
-}
-
-QStringList streams(const QString& path)
-{
-    QStringList names;
-    ListFileStreams(path, names);
-    names.sort();
-    return names;
-}
-
 // Text of the first element of that name (prefix included) in an XML part; "<none>" without.
 QString elementText(const QByteArray& xml, const char* name)
 {
@@ -144,8 +131,8 @@ void TestMetadata::rewritesPackages()
     if (!name.endsWith(QLatin1String(".odt")))
         QVERIFY(ageOfficePackage(file));
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
-    QVERIFY(mark(file, "user.xdg.origin.url", "https://example.com/" + name.toUtf8()));
-    QVERIFY(mark(file, "user.xdg.referrer.url", "https://example.com/"));
+    QVERIFY(markDownload(file, "user.xdg.origin.url", "https://example.com/" + name.toUtf8()));
+    QVERIFY(markDownload(file, "user.xdg.referrer.url", "https://example.com/"));
     QString failure;
     const QString textBefore = documentText(file, &failure);
     QVERIFY2(!textBefore.isEmpty(), qPrintable(failure));
@@ -155,7 +142,7 @@ void TestMetadata::rewritesPackages()
     const MetaFileResult r = writer.ProcessMetaFile(file);
     QVERIFY2(r.ok(), qPrintable(r.text()));
     QCOMPARE(r.text(), QStringLiteral("properties rewritten; 2 streams removed"));
-    QCOMPARE(streams(file), QStringList());
+    QCOMPARE(streamNames(file), QStringList());
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
@@ -306,21 +293,21 @@ void TestMetadata::plainFileStreams()
 {
     const QString file = path(QStringLiteral("download.txt"));
     QVERIFY(writeFile(file, "downloaded text\n"));
-    QVERIFY(mark(file, "user.xdg.origin.url", "https://example.com/download.txt"));
-    QVERIFY(mark(file, "user.xdg.referrer.url", "https://example.com/"));
+    QVERIFY(markDownload(file, "user.xdg.origin.url", "https://example.com/download.txt"));
+    QVERIFY(markDownload(file, "user.xdg.referrer.url", "https://example.com/"));
     const QByteArray bytes = fileBytes(file);
 
     MetadataWriter keep({newProperties(), false});
     MetaFileResult r = keep.ProcessMetaFile(file);
     QCOMPARE(r.text(), QStringLiteral("no document properties"));
     QVERIFY(r.ok());
-    QCOMPARE(streams(file), (QStringList{QStringLiteral("user.xdg.origin.url"), QStringLiteral("user.xdg.referrer.url")}));
+    QCOMPARE(streamNames(file), (QStringList{QStringLiteral("user.xdg.origin.url"), QStringLiteral("user.xdg.referrer.url")}));
 
     MetadataWriter clear({newProperties(), true});
     r = clear.ProcessMetaFile(file);
     QCOMPARE(r.text(), QStringLiteral("no document properties; 2 streams removed"));
     QCOMPARE(r.streamsRemoved, 2);
-    QCOMPARE(streams(file), QStringList());
+    QCOMPARE(streamNames(file), QStringList());
     QCOMPARE(fileBytes(file), bytes);
     r = clear.ProcessMetaFile(file);
     QCOMPARE(r.text(), QStringLiteral("no document properties; no extra streams"));

@@ -4,34 +4,14 @@
 #include "cli/CliRun.h"
 #include "tools/MetadataFixtures.h"
 
-#include "tools/ExtendedAttributes.h"
 
 #include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 using tw::test::runCli;
 using namespace twtest;
-
-namespace {
-
-bool markDownload(const QString& path)
-{
-    const QByteArray url = "https://example.com/file";
-    return ::setxattr(QFile::encodeName(path).constData(), "user.xdg.origin.url", url.constData(), size_t(url.size()),
-                      0) == 0;
-}
-
-QStringList streams(const QString& path)
-{
-    QStringList names;
-    tw::ListFileStreams(path, names);
-    return names;
-}
-
-} // namespace
 
 class TestMetadataCli : public QObject {
     Q_OBJECT
@@ -76,7 +56,7 @@ void TestMetadataCli::treatsEveryFile()
     QVERIFY(!core.contains("Old"));
     QVERIFY(parts.value(QStringLiteral("docprops/app.xml")).contains("<Company>ACME</Company>"));
     QVERIFY(!parts.contains(QStringLiteral("docprops/custom.xml")));
-    QCOMPARE(streams(txt), QStringList());
+    QCOMPARE(streamNames(txt), QStringList());
 }
 
 void TestMetadataCli::keepStreams()
@@ -87,7 +67,7 @@ void TestMetadataCli::keepStreams()
     const auto r = runCli({QStringLiteral("metadata"), QStringLiteral("--keep-streams"), txt});
     QCOMPARE(r.rc, 0);
     QCOMPARE(r.out, txt + QStringLiteral(": no document properties\n"));
-    QCOMPARE(streams(txt), QStringList{QStringLiteral("user.xdg.origin.url")});
+    QCOMPARE(streamNames(txt), QStringList{QStringLiteral("user.xdg.origin.url")});
 }
 
 void TestMetadataCli::failuresGiveExitOne()
