@@ -369,6 +369,8 @@ void TestMetadata::untouchable()
     const MetaFileResult r = writer.ProcessMetaFile(file);
     QVERIFY(!r.ok());
     QVERIFY2(r.text().startsWith(reason), qPrintable(r.text()));
+    for (const MetaStep* step : {&r.deleteSets, &r.writeSummary, &r.writeDocumentSummary})
+        QCOMPARE(step->state, StepState::Failed);
     QCOMPARE(fileBytes(file), bytes);
     QCOMPARE(QFileInfo(file).lastModified(), modified);
     QCOMPARE(folderEntries(folder), entries);

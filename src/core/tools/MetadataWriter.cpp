@@ -77,6 +77,8 @@ bool readOnly(const QString& path, const struct stat& st)
     return (st.st_mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0;
 }
 
+const QString kNoDocumentSummary = QStringLiteral("OpenDocument files have no document summary");
+
 void fail(MetaStep& step, const QString& reason)
 {
     step.state = StepState::Failed;
@@ -240,11 +242,12 @@ MetaFileResult MetadataWriter::ProcessMetaFile(const QString& path)
     }
     QString why;
     if (!rewriteProperties(target, result, &why)) {
-        for (MetaStep* s : propertySteps)
-            if (s->state != StepState::NotRun && s->state != StepState::Failed)
-                fail(*s, why);
-        if (result.deleteSets.state != StepState::Failed)
-            fail(result.deleteSets, why);
+        fail(result.deleteSets, why);
+        fail(result.writeSummary, why);
+        if (kind == Kind::OpenDocument)
+            skip(result.writeDocumentSummary, kNoDocumentSummary);
+        else
+            fail(result.writeDocumentSummary, why);
     }
     return result;
 }
@@ -346,7 +349,7 @@ bool MetadataWriter::rewriteProperties(const QString& path, MetaFileResult& resu
     else
         fail(result.writeSummary, summaryWhy);
     if (kind == Kind::OpenDocument)
-        skip(result.writeDocumentSummary, QStringLiteral("OpenDocument files have no document summary"));
+        skip(result.writeDocumentSummary, kNoDocumentSummary);
     else if (documentSummary)
         result.writeDocumentSummary.state = StepState::Done;
     else

@@ -40,17 +40,15 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const char* text)
 }
 
 // BoxAutoProcess: each analysed file is treated right after its text was counted, on the
-// batch's own thread; one writer serves a batch and shares its document conversion server.
+// batch's own thread, sharing the batch's document conversion server.
 struct AutoProcessor {
     tw::MetadataRequest request;
     tw::BatchContext* batch = nullptr;
-    std::unique_ptr<tw::MetadataWriter> writer;
 
-    void process(const QString& file)
+    void process(const QString& file) const
     {
-        if (!writer)
-            writer = std::make_unique<tw::MetadataWriter>(request, batch);
-        const tw::MetaFileResult r = writer->ProcessMetaFile(file);
+        tw::MetadataWriter writer(request, batch);
+        const tw::MetaFileResult r = writer.ProcessMetaFile(file);
         // Nothing is shown while files are added; what failed goes to the log.
         if (!r.ok())
             tw::Logger::Warning(QStringLiteral("Tagscrubber: %1: %2").arg(file, r.text()));
@@ -190,13 +188,8 @@ void TfrmTagscrubber::updateAutoProcessing()
         ctx.processMetaFile = nullptr;
         return;
     }
-    auto processor = std::make_shared<AutoProcessor>();
-    processor->request = request();
-    processor->batch = &ctx;
-    ctx.processMetaFile = [processor](const QString& file) { processor->process(file); };
-    // The writer ends with its batch (the batch's own server ends the conversions).
-    disconnect(m_main, &TfrmMain::batchFinished, this, nullptr);
-    connect(m_main, &TfrmMain::batchFinished, this, [processor] { processor->writer.reset(); });
+    const AutoProcessor processor{request(), &ctx};
+    ctx.processMetaFile = [processor](const QString& file) { processor.process(file); };
 }
 
 void TfrmTagscrubber::showModal()
