@@ -45,6 +45,7 @@ const QVector<ActionDef>& actionTable()
         {"ACustomTextAnalysis", "Custom text analysis", "Ctrl+T", false},
         {"ASiteGrabber", "Site grabber", "Ctrl+H", false},
         {"ATagscrubber", "Tagscrubber\u2122", "Ctrl+M", false},
+        {"ATagscrubberExec", "Process files", nullptr, false},
         // Report
         {"APreviewReport", "Preview", "F9", false},
         {"AFullScreenReport", "Full screen", "F11", false},

@@ -28,6 +28,7 @@
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
 #include "web/SiteGrabber.h"
+#include "tools/Tagscrubber.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -111,6 +112,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     connectSession();
     connectCommands();
     m_report = new ReportController(*this, m_reportSettings, m_reportPreview);
+    installTagscrubber(this);
 
     m_dropTimer.setSingleShot(true);
     m_dropTimer.setInterval(100);
@@ -561,7 +563,7 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ATagscrubber"), QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
+        QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
