@@ -28,6 +28,8 @@ const QString kInvoiceTemplateMissing = QStringLiteral("Report invoice template 
 const QString kErrorGeneratingInvoice = QStringLiteral("Error generating invoice!");
 const QString kErrorConnectingLibreOffice = QStringLiteral("Error connecting to LibreOffice!");
 const QString kErrorConvertingInvoiceToPdf = QStringLiteral("Error converting invoice to PDF!");
+const QString kMakingInvoice = QStringLiteral("Making the invoice...");
+const QString kConvertingInvoiceToPdf = QStringLiteral("Converting the invoice to PDF...");
 const QString kDefaultInvoiceTemplateName = QStringLiteral("Invoice.dot");
 const QString kShippedInvoiceTemplateName = QStringLiteral("Invoice.dotx");
 
@@ -306,7 +308,9 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         out = DefaultInvoiceFile();
     }
     out = QFileInfo(out).absoluteFilePath();
-    const QString pdf = request.pdf ? InvoicePdfFile(out) : QString();
+    const QString pdf = !request.pdf           ? QString()
+        : request.pdfFile.isEmpty()            ? InvoicePdfFile(out)
+                                               : QFileInfo(request.pdfFile).absoluteFilePath();
     for (const QString& file : {out, pdf}) {
         if (file.isEmpty())
             continue;
@@ -325,6 +329,8 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     if (!Paths::ensureFolder(QFileInfo(out).absolutePath(), &error))
         return failed(kErrorGeneratingInvoice, error);
 
+    if (host)
+        host->DoProgress(kMakingInvoice, 0, 0);
     // The template as a WordprocessingML package; other formats through LibreOffice.
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tallywise-invoice-XXXXXX"));
     QString source = request.templateFile;
@@ -362,6 +368,8 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     r.status = InvoiceResult::Status::Written;
     r.invoiceFile = out;
     if (request.pdf) {
+        if (host)
+            host->DoProgress(kConvertingInvoiceToPdf, 0, 0);
         const SofficeResult c = SofficeConvert(out, QStringLiteral("pdf"), pdf, request.libreOfficeTimeoutMs);
         if (!c.ok()) {
             r.status = InvoiceResult::Status::Failed;

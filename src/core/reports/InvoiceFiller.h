@@ -21,6 +21,8 @@ extern const QString kInvoiceTemplateMissing;       // "Report invoice template 
 extern const QString kErrorGeneratingInvoice;       // "Error generating invoice!"
 extern const QString kErrorConnectingLibreOffice;   // "Error connecting to LibreOffice!"
 extern const QString kErrorConvertingInvoiceToPdf;  // "Error converting invoice to PDF!"
+extern const QString kMakingInvoice;                // "Making the invoice..."
+extern const QString kConvertingInvoiceToPdf;       // "Converting the invoice to PDF..."
 
 // The default value of the invoice template field, and the template shipped for it.
 extern const QString kDefaultInvoiceTemplateName;     // "Invoice.dot"
@@ -50,7 +52,8 @@ struct InvoiceRequest {
     QString reportTemplate;        // the current report template's text; empty: the default one
     QString outputFile;            // empty: DefaultInvoiceFile() (folder created when needed)
     bool replaceExisting = false;  // true: the face has settled replacing an existing file
-    bool pdf = false;              // also convert the invoice to PDF beside it
+    bool pdf = false;              // also convert the invoice to PDF
+    QString pdfFile;               // where the PDF goes; empty: beside the invoice (InvoicePdfFile)
     int libreOfficeTimeoutMs = 180000;
 };
 
@@ -69,7 +72,8 @@ struct InvoiceResult {
 };
 
 // Makes the invoice. Existing output files are replaced only when the request says so or
-// host answers "File already exists! Replace?" with Yes (no host: not replaced).
+// host answers "File already exists! Replace?" with Yes (no host: not replaced). host also
+// hears which step runs (DoProgress), for a face that shows it.
 InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& global, const ReportSettings& rs,
                           const InvoiceRequest& request, IHost* host = nullptr);
 

@@ -10,6 +10,8 @@
 #include "clipboard/Desktop.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
+#include "invoice/InvoiceCommand.h"
+#include "invoice/StatisticsExporter.h"
 #include "dialogs/FileFormatSelection.h"
 #include "dialogs/InputRate.h"
 #include "list/FileListModel.h"
@@ -553,14 +555,12 @@ void TfrmMain::updateCommandStates()
 
     // Commands whose windows come with later work stay off until then.
     static const QStringList later = {
-        QStringLiteral("AExportStatsClipboard"), QStringLiteral("AExportStatsAsText"),
-        QStringLiteral("AExportStatsAsHTML"), QStringLiteral("AStatTextTemplateEdit"),
-        QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
+        QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
         QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
         QStringLiteral("APreviewReport"), QStringLiteral("AFullScreenReport"), QStringLiteral("ASaveReport"),
-        QStringLiteral("AConvertToPDF"), QStringLiteral("ACopyToClipboard"), QStringLiteral("AInvoice"),
+        QStringLiteral("ACopyToClipboard"),
         QStringLiteral("AGenerateReport"), QStringLiteral("ATemplatesPreview"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
@@ -594,8 +594,7 @@ void TfrmMain::updateCommandStates()
         action(QLatin1String(name))->setEnabled(!m_locked || !tw::lockedControls().contains(QLatin1String(name)));
     m_textStats->setShowEnabled(states.enabled(QStringLiteral("BtnShowWordStats"), false));
     m_stats->countButton()->setVisible(action(QStringLiteral("ACountStatistics"))->isVisible());
-    const bool exportable = !m_locked && facts.fileCountText != tw::kNotAvailable;
-    Q_UNUSED(exportable);  // the statistics export comes with its own window
+    m_stats->exportButton()->setEnabled(states.enabled(QStringLiteral("BtnExportStats"), false));
 }
 
 void TfrmMain::refreshTotalsView()
@@ -704,6 +703,18 @@ void TfrmMain::connectCommands()
     onAction("ACheckInverse", [this] { checkCommand(tw::CheckCommand::Inverse); });
     onAction("ACheckSelected", [this] { checkCommand(tw::CheckCommand::Selected); });
     // "Minimize to tray" only toggles its mark; the minimise button reads it.
+
+    auto* statsExport = new StatisticsExporter(this);
+    statsExport->setObjectName(QStringLiteral("StatisticsExporter"));
+    onAction("AExportStatsClipboard", [statsExport] { statsExport->AExportStatsClipboardExecute(); });
+    onAction("AExportStatsAsText", [statsExport] { statsExport->AExportStatsAsTextExecute(); });
+    onAction("AExportStatsAsHTML", [statsExport] { statsExport->AExportStatsAsHTMLExecute(); });
+    onAction("AStatTextTemplateEdit", [statsExport] { statsExport->AStatTextTemplateEditExecute(); });
+    onAction("AStatHTMLTemplateEdit", [statsExport] { statsExport->AStatHTMLTemplateEditExecute(); });
+    auto* invoice = new InvoiceCommand(this);
+    invoice->setObjectName(QStringLiteral("InvoiceCommand"));
+    onAction("AInvoice", [invoice] { invoice->AInvoiceExecute(); });
+    onAction("AConvertToPDF", [invoice] { invoice->AConvertToPDFExecute(); });
 
     connect(m_update, &UpdateCheck::finished, this, [this](UpdateCheck::Outcome outcome, const QString& detail) {
         switch (outcome) {
