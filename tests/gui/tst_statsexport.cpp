@@ -5,6 +5,7 @@
 #include "MainWindowTest.h"
 
 #include "clipboard/Clipboard.h"
+#include "common/FileContents.h"
 #include "settings/Paths.h"
 #include "stats/StatsPanel.h"
 #include "testpaths.h"
@@ -21,12 +22,6 @@ using namespace tw::gui;
 using namespace twtest;
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A file the program wrote: UTF-16 LE behind its byte-order mark.
 QString wideText(const QString& path)
@@ -65,8 +60,7 @@ private slots:
     void editTemplateWithoutEditor();
 
 private:
-    // A window with the two fixture files counted.
-    std::unique_ptr<TfrmMain> countedWindow();
+    std::unique_ptr<TfrmMain> countedWindow() { return makeCountedWindow(m_files); }
     QString programFile(const QString& name) const { return QDir(tw::Paths::programFolder()).filePath(name); }
 
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/tw stats home XXXXXX")};
@@ -104,15 +98,6 @@ void TestStatsExport::cleanup()
 {
     setExternalUrlCatcher(nullptr);
     QVERIFY(!DialogHooks::pending());
-}
-
-std::unique_ptr<TfrmMain> TestStatsExport::countedWindow()
-{
-    auto w = makeWindow();
-    w->addFiles(m_files);
-    if (!waitForBatch(*w))
-        qWarning("the batch did not end");
-    return w;
 }
 
 void TestStatsExport::commandsNeedFigures()
