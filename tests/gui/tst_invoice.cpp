@@ -74,6 +74,7 @@ private slots:
     void pdfPlaceAskedFirst();
     void conversionFailures_data();
     void conversionFailures();
+    void cancelStopsLibreOffice();
 
 private:
     std::unique_ptr<TfrmMain> countedWindow() { return makeCountedWindow(m_files); }
@@ -164,11 +165,21 @@ void TestInvoice::invoiceFromTheWindow()
     QCOMPARE(GetClipboardPlainText(), QStringLiteral("the user's clipboard"));
     QVERIFY(DialogHooks::messages().isEmpty());
 
-    // A second invoice never replaces the first.
+    // A second invoice never replaces the first. Without an application to open it, the user
+    // is told where it is.
+    setExternalUrlCatcher([this](const QUrl& url) {
+        m_opened << url;
+        return false;
+    });
+    DialogHooks::queueMessageBoxAnswer(QMessageBox::Ok);
     QVERIFY(runAndWait(*w, "AInvoice"));
     QCOMPARE(m_opened.size(), 2);
     QVERIFY(m_opened.at(1) != m_opened.at(0));
     QVERIFY(QFileInfo::exists(docx));
+    QCOMPARE(DialogHooks::messages(),
+             QStringList{QStringLiteral("The invoice was saved as %1, but no application could "
+                                        "open it.")
+                             .arg(m_opened.at(1).toLocalFile())});
 }
 
 void TestInvoice::templateQuestions_data()
@@ -257,7 +268,7 @@ void TestInvoice::pdfFromTheWindow()
             stepsShown << label->text();
         QVERIFY(w->controlsLocked());
         QVERIFY(progress->isVisible());
-        QVERIFY(!progress->cancelButton()->isVisible());
+        QVERIFY(progress->cancelButton()->isEnabled());
     });
     tick.start(20);
 
@@ -271,7 +282,6 @@ void TestInvoice::pdfFromTheWindow()
     QVERIFY2(stepsShown.contains(tw::kConvertingInvoiceToPdf), qPrintable(stepsShown.join(QLatin1Char('|'))));
     QVERIFY(!w->controlsLocked());
     QVERIFY(!progress->isVisible());
-    QVERIFY(progress->cancelButton()->isVisibleTo(progress));
 
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
     QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
@@ -343,6 +353,45 @@ void TestInvoice::conversionFailures()
     QCOMPARE(pdfWorkFolders(), workBefore);
     // The window works again: an invoice without a PDF needs no LibreOffice.
     QVERIFY(!w->controlsLocked());
+    QVERIFY(runAndWait(*w, "AInvoice"));
+    QCOMPARE(m_opened.size(), 1);
+}
+
+void TestInvoice::cancelStopsLibreOffice()
+{
+    // A LibreOffice that never finishes; its process id tells whether it was stopped.
+    const QString pidFile = m_work.filePath(QStringLiteral("hanging.pid"));
+    const QString soffice = m_work.filePath(QStringLiteral("hanging soffice"));
+    writeText(soffice, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 600\n");
+    QFile::setPermissions(soffice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TALLYWISE_SOFFICE", soffice.toUtf8());
+    QFile::remove(pidFile);
+    auto w = countedWindow();
+    const QString folder = m_work.filePath(QStringLiteral("cancelled"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pdf = QDir(folder).filePath(QStringLiteral("never.pdf"));
+    const QStringList workBefore = pdfWorkFolders();
+
+    QSignalSpy finished(command(*w), &InvoiceCommand::finished);
+    DialogHooks::queueFileName(pdf);
+    action(*w, "AConvertToPDF")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 20000);
+    auto* progress = w->findChild<ProgressPanel*>(QStringLiteral("PanelProgresInfo"));
+    QVERIFY(progress->isVisible());
+    QTest::mouseClick(progress->cancelButton(), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!w->controlsLocked());
+    // Stopped: no error, nothing opened, nothing written, no process left.
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(DialogHooks::messages().isEmpty());
+    QCOMPARE(entries(folder), QStringList());
+    QCOMPARE(pdfWorkFolders(), workBefore);
+    const QByteArray pid = fileBytes(pidFile).trimmed();
+    QVERIFY(!pid.isEmpty());
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)));
+
+    // The next run is not cancelled by the last one's button.
+    qunsetenv("TALLYWISE_SOFFICE");
     QVERIFY(runAndWait(*w, "AInvoice"));
     QCOMPARE(m_opened.size(), 1);
 }

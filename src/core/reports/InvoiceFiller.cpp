@@ -191,6 +191,13 @@ InvoiceResult failed(const QString& pendingText, const QString& details)
     return r;
 }
 
+InvoiceResult cancelled()
+{
+    InvoiceResult r;
+    r.status = InvoiceResult::Status::Cancelled;
+    return r;
+}
+
 QString libreOfficeMessage(const SofficeResult& c, const QString& otherwise)
 {
     return c.status == SofficeResult::Status::NotInstalled || c.status == SofficeResult::Status::StartFailed
@@ -308,9 +315,9 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         out = DefaultInvoiceFile();
     }
     out = QFileInfo(out).absoluteFilePath();
-    const QString pdf = !request.pdf           ? QString()
-        : request.pdfFile.isEmpty()            ? InvoicePdfFile(out)
-                                               : QFileInfo(request.pdfFile).absoluteFilePath();
+    QString pdf;
+    if (request.pdf)
+        pdf = request.pdfFile.isEmpty() ? InvoicePdfFile(out) : QFileInfo(request.pdfFile).absoluteFilePath();
     for (const QString& file : {out, pdf}) {
         if (file.isEmpty())
             continue;
@@ -320,11 +327,8 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
                                                        .arg(QDir::toNativeSeparators(request.templateFile)));
         if (fi.isDir())
             return failed(kErrorGeneratingInvoice, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file)));
-        if (fi.exists() && !request.replaceExisting && !(host && host->AskYesNo(kFileExistsQuestion))) {
-            InvoiceResult r;
-            r.status = InvoiceResult::Status::Cancelled;
-            return r;
-        }
+        if (fi.exists() && !request.replaceExisting && !(host && host->AskYesNo(kFileExistsQuestion)))
+            return cancelled();
     }
     if (!Paths::ensureFolder(QFileInfo(out).absolutePath(), &error))
         return failed(kErrorGeneratingInvoice, error);
@@ -341,8 +345,10 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         if (!work.isValid())
             return failed(kErrorGeneratingInvoice, work.errorString());
         source = work.filePath(QStringLiteral("template.docx"));
-        const SofficeResult c =
-            SofficeConvert(request.templateFile, QStringLiteral("docx:MS Word 2007 XML"), source, request.libreOfficeTimeoutMs);
+        const SofficeResult c = SofficeConvert(request.templateFile, QStringLiteral("docx:MS Word 2007 XML"), source,
+                                               request.libreOfficeTimeoutMs, request.cancel);
+        if (c.status == SofficeResult::Status::Cancelled)
+            return cancelled();
         if (!c.ok())
             return failed(libreOfficeMessage(c, kErrorGeneratingInvoice), c.error);
         error.clear();
@@ -370,7 +376,11 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     if (request.pdf) {
         if (host)
             host->DoProgress(kConvertingInvoiceToPdf, 0, 0);
-        const SofficeResult c = SofficeConvert(out, QStringLiteral("pdf"), pdf, request.libreOfficeTimeoutMs);
+        const SofficeResult c = SofficeConvert(out, QStringLiteral("pdf"), pdf, request.libreOfficeTimeoutMs, request.cancel);
+        if (c.status == SofficeResult::Status::Cancelled) {
+            r.status = InvoiceResult::Status::Cancelled;
+            return r;
+        }
         if (!c.ok()) {
             r.status = InvoiceResult::Status::Failed;
             r.pendingText = libreOfficeMessage(c, kErrorConvertingInvoiceToPdf);

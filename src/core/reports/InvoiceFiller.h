@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 namespace tw {
 
 class IHost;
@@ -55,13 +57,14 @@ struct InvoiceRequest {
     bool pdf = false;              // also convert the invoice to PDF
     QString pdfFile;               // where the PDF goes; empty: beside the invoice (InvoicePdfFile)
     int libreOfficeTimeoutMs = 180000;
+    const std::atomic_bool* cancel = nullptr;  // set: LibreOffice is stopped, the run ends Cancelled
 };
 
 struct InvoiceResult {
     enum class Status {
         Written,    // invoiceFile (and pdfFile when asked) written
         NoRows,     // empty list: nothing made
-        Cancelled,  // an existing file was not to be replaced
+        Cancelled,  // an existing file was not to be replaced, or the request's cancel was set
         Failed,     // pendingText / details say why; invoiceFile is set when the .docx was written
     };
     Status status = Status::NoRows;

@@ -12,10 +12,10 @@
 #include "shell/DialogHooks.h"
 #include "shell/MainWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -37,7 +37,14 @@ struct InvoiceRun {
 }  // namespace
 
 InvoiceCommand::InvoiceCommand(TfrmMain* window) : QObject(window), m_window(window)
-{ }
+{
+    connect(window->progressPanel(), &ProgressPanel::cancelClicked, this, [this] {
+        if (m_running)
+            m_cancel.store(true);
+    });
+    // The window waits for its worker when it goes: a conversion under way must not hold it up.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_cancel.store(true); });
+}
 
 QString InvoiceCommand::chooseTemplate(const QString& start)
 {
@@ -72,6 +79,8 @@ QString InvoiceCommand::settleTemplate()
 
 QString InvoiceCommand::choosePdfFile()
 {
+    // Proposed where the invoices go; the dialog starts there only when the folder exists.
+    tw::Paths::ensureFolder(tw::InvoicesFolder());
     const QString proposed = tw::InvoicePdfFile(tw::DefaultInvoiceFile());
     QString file =
         saveFileName(m_window, QStringLiteral("Save invoice as PDF"), proposed, QStringLiteral("PDF files (*.pdf)"));
@@ -117,10 +126,14 @@ void InvoiceCommand::run(bool pdf)
         job->request.replaceExisting = true;  // the user has answered for the PDF
     }
     job->request.reportTemplate = currentReportTemplate();
+    m_cancel.store(false);
+    job->request.cancel = &m_cancel;
 
     tw::AnalysisSession& session = m_window->session();
     BatchRunner* host = m_window->batch();
     const bool started = m_window->runBatch([job, &session, host] {
+        // What is being made: the PDF, or the invoice from its template.
+        host->ShowFileName(job->request.pdf ? job->request.pdfFile : job->request.templateFile);
         const tw::ReportSettings rs =
             tw::CurrentReportSettings(session.ctx.options, session.ListRecords, session.GlobalStatistics);
         job->result = tw::MakeInvoice(session.ListRecords, session.GlobalStatistics, rs, job->request, host);
@@ -128,19 +141,21 @@ void InvoiceCommand::run(bool pdf)
     if (!started)
         return;
     m_running = true;
-    // LibreOffice cannot be interrupted half-way here; the run ends by itself (or its time limit).
-    QPushButton* cancel = m_window->progressPanel()->cancelButton();
-    cancel->hide();
     auto* once = new QObject(this);
-    connect(m_window, &TfrmMain::batchFinished, once, [this, job, cancel, once] {
+    connect(m_window, &TfrmMain::batchFinished, once, [this, job, once] {
         once->deleteLater();
-        cancel->show();
         m_running = false;
         const tw::InvoiceResult& r = job->result;
         switch (r.status) {
-        case tw::InvoiceResult::Status::Written:
-            openExternalUrl(QUrl::fromLocalFile(job->request.pdf ? r.pdfFile : r.invoiceFile));
+        case tw::InvoiceResult::Status::Written: {
+            const QString file = job->request.pdf ? r.pdfFile : r.invoiceFile;
+            // Made in a folder the user did not pick: without an application it would go unseen.
+            if (!openExternalUrl(QUrl::fromLocalFile(file)))
+                AppMessageBox(QStringLiteral("The invoice was saved as %1, but no application could open it.")
+                                  .arg(QDir::toNativeSeparators(file)),
+                              QMessageBox::Information);
             break;
+        }
         case tw::InvoiceResult::Status::NoRows:
         case tw::InvoiceResult::Status::Cancelled: break;
         case tw::InvoiceResult::Status::Failed: showError(r.pendingText, r.details); break;

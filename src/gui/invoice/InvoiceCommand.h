@@ -2,10 +2,13 @@
 // "Invoice" and "Convert to PDF" of the main window: the invoice template is settled with the
 // user first (the field, the open dialog FormDlg, the PDF's place), then the invoice is made
 // and, for the PDF, converted by LibreOffice on the window's worker thread while the window
-// stays live and shows the step; the result opens in the desktop's default application.
+// stays live, shows the step and can cancel it; the result opens in the desktop's default
+// application.
 
 #include <QObject>
 #include <QString>
+
+#include <atomic>
 
 namespace tw::gui {
 
@@ -22,8 +25,8 @@ public:
     bool isRunning() const { return m_running; }
 
 signals:
-    // A run ended: the file was opened or the error shown (not emitted when the user stopped
-    // it in a dialog).
+    // A run ended: the file was opened, the error shown or the run cancelled (not emitted when
+    // the user stopped it in a dialog).
     void finished();
 
 private:
@@ -39,6 +42,8 @@ private:
 
     TfrmMain* m_window;
     bool m_running = false;
+    // Set by "Cancel" and when the program quits: LibreOffice is stopped at once.
+    std::atomic_bool m_cancel{false};
 };
 
 }  // namespace tw::gui
