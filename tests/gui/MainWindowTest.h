@@ -50,6 +50,16 @@ inline bool waitForBatch(tw::gui::TfrmMain& w, int timeoutMs = 120000)
     return w.batch()->waitForFinished(timeoutMs) && !w.controlsLocked();
 }
 
+// A shown main window with files added and counted.
+inline std::unique_ptr<tw::gui::TfrmMain> makeCountedWindow(const QStringList& files)
+{
+    auto w = makeWindow();
+    w->addFiles(files);
+    if (!waitForBatch(*w))
+        qWarning("the batch did not end");
+    return w;
+}
+
 inline void writeText(const QString& path, const QByteArray& utf8)
 {
     QFile f(path);

@@ -4,6 +4,7 @@
 
 #include "WordFixture.h"
 #include "cli/CliRun.h"
+#include "common/FileContents.h"
 #include "extraction/office/libreoffice/SofficeOneShot.h"
 #include "testpaths.h"
 
@@ -16,6 +17,7 @@
 
 using namespace tw;
 using namespace tw::test;
+using twtest::pdfText;
 
 namespace {
 
@@ -24,15 +26,6 @@ namespace {
 CliRun count(const QStringList& args)
 {
     return runCli(QStringList{QStringLiteral("count")} + args);
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 const QString kHostileName = QStringLiteral("<%total_amount%> & <b>.txt");

@@ -28,6 +28,8 @@ const QString kInvoiceTemplateMissing = QStringLiteral("Report invoice template 
 const QString kErrorGeneratingInvoice = QStringLiteral("Error generating invoice!");
 const QString kErrorConnectingLibreOffice = QStringLiteral("Error connecting to LibreOffice!");
 const QString kErrorConvertingInvoiceToPdf = QStringLiteral("Error converting invoice to PDF!");
+const QString kMakingInvoice = QStringLiteral("Making the invoice...");
+const QString kConvertingInvoiceToPdf = QStringLiteral("Converting the invoice to PDF...");
 const QString kDefaultInvoiceTemplateName = QStringLiteral("Invoice.dot");
 const QString kShippedInvoiceTemplateName = QStringLiteral("Invoice.dotx");
 
@@ -189,6 +191,13 @@ InvoiceResult failed(const QString& pendingText, const QString& details)
     return r;
 }
 
+InvoiceResult cancelled()
+{
+    InvoiceResult r;
+    r.status = InvoiceResult::Status::Cancelled;
+    return r;
+}
+
 QString libreOfficeMessage(const SofficeResult& c, const QString& otherwise)
 {
     return c.status == SofficeResult::Status::NotInstalled || c.status == SofficeResult::Status::StartFailed
@@ -306,7 +315,9 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         out = DefaultInvoiceFile();
     }
     out = QFileInfo(out).absoluteFilePath();
-    const QString pdf = request.pdf ? InvoicePdfFile(out) : QString();
+    QString pdf;
+    if (request.pdf)
+        pdf = request.pdfFile.isEmpty() ? InvoicePdfFile(out) : QFileInfo(request.pdfFile).absoluteFilePath();
     for (const QString& file : {out, pdf}) {
         if (file.isEmpty())
             continue;
@@ -316,15 +327,14 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
                                                        .arg(QDir::toNativeSeparators(request.templateFile)));
         if (fi.isDir())
             return failed(kErrorGeneratingInvoice, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(file)));
-        if (fi.exists() && !request.replaceExisting && !(host && host->AskYesNo(kFileExistsQuestion))) {
-            InvoiceResult r;
-            r.status = InvoiceResult::Status::Cancelled;
-            return r;
-        }
+        if (fi.exists() && !request.replaceExisting && !(host && host->AskYesNo(kFileExistsQuestion)))
+            return cancelled();
     }
     if (!Paths::ensureFolder(QFileInfo(out).absolutePath(), &error))
         return failed(kErrorGeneratingInvoice, error);
 
+    if (host)
+        host->DoProgress(kMakingInvoice, 0, 0);
     // The template as a WordprocessingML package; other formats through LibreOffice.
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tallywise-invoice-XXXXXX"));
     QString source = request.templateFile;
@@ -335,8 +345,10 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
         if (!work.isValid())
             return failed(kErrorGeneratingInvoice, work.errorString());
         source = work.filePath(QStringLiteral("template.docx"));
-        const SofficeResult c =
-            SofficeConvert(request.templateFile, QStringLiteral("docx:MS Word 2007 XML"), source, request.libreOfficeTimeoutMs);
+        const SofficeResult c = SofficeConvert(request.templateFile, QStringLiteral("docx:MS Word 2007 XML"), source,
+                                               request.libreOfficeTimeoutMs, request.cancel);
+        if (c.status == SofficeResult::Status::Cancelled)
+            return cancelled();
         if (!c.ok())
             return failed(libreOfficeMessage(c, kErrorGeneratingInvoice), c.error);
         error.clear();
@@ -362,7 +374,13 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     r.status = InvoiceResult::Status::Written;
     r.invoiceFile = out;
     if (request.pdf) {
-        const SofficeResult c = SofficeConvert(out, QStringLiteral("pdf"), pdf, request.libreOfficeTimeoutMs);
+        if (host)
+            host->DoProgress(kConvertingInvoiceToPdf, 0, 0);
+        const SofficeResult c = SofficeConvert(out, QStringLiteral("pdf"), pdf, request.libreOfficeTimeoutMs, request.cancel);
+        if (c.status == SofficeResult::Status::Cancelled) {
+            r.status = InvoiceResult::Status::Cancelled;
+            return r;
+        }
         if (!c.ok()) {
             r.status = InvoiceResult::Status::Failed;
             r.pendingText = libreOfficeMessage(c, kErrorConvertingInvoiceToPdf);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
+
 namespace tw {
 
 class IHost;
@@ -21,6 +23,8 @@ extern const QString kInvoiceTemplateMissing;       // "Report invoice template 
 extern const QString kErrorGeneratingInvoice;       // "Error generating invoice!"
 extern const QString kErrorConnectingLibreOffice;   // "Error connecting to LibreOffice!"
 extern const QString kErrorConvertingInvoiceToPdf;  // "Error converting invoice to PDF!"
+extern const QString kMakingInvoice;                // "Making the invoice..."
+extern const QString kConvertingInvoiceToPdf;       // "Converting the invoice to PDF..."
 
 // The default value of the invoice template field, and the template shipped for it.
 extern const QString kDefaultInvoiceTemplateName;     // "Invoice.dot"
@@ -50,15 +54,17 @@ struct InvoiceRequest {
     QString reportTemplate;        // the current report template's text; empty: the default one
     QString outputFile;            // empty: DefaultInvoiceFile() (folder created when needed)
     bool replaceExisting = false;  // true: the face has settled replacing an existing file
-    bool pdf = false;              // also convert the invoice to PDF beside it
+    bool pdf = false;              // also convert the invoice to PDF
+    QString pdfFile;               // where the PDF goes; empty: beside the invoice (InvoicePdfFile)
     int libreOfficeTimeoutMs = 180000;
+    const std::atomic_bool* cancel = nullptr;  // set: LibreOffice is stopped, the run ends Cancelled
 };
 
 struct InvoiceResult {
     enum class Status {
         Written,    // invoiceFile (and pdfFile when asked) written
         NoRows,     // empty list: nothing made
-        Cancelled,  // an existing file was not to be replaced
+        Cancelled,  // an existing file was not to be replaced, or the request's cancel was set
         Failed,     // pendingText / details say why; invoiceFile is set when the .docx was written
     };
     Status status = Status::NoRows;
@@ -69,7 +75,8 @@ struct InvoiceResult {
 };
 
 // Makes the invoice. Existing output files are replaced only when the request says so or
-// host answers "File already exists! Replace?" with Yes (no host: not replaced).
+// host answers "File already exists! Replace?" with Yes (no host: not replaced). host also
+// hears which step runs (DoProgress), for a face that shows it.
 InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& global, const ReportSettings& rs,
                           const InvoiceRequest& request, IHost* host = nullptr);
 

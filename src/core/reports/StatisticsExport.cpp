@@ -3,6 +3,7 @@
 #include "ReportResources.h"
 #include "ReportSettings.h"
 #include "TagReplace.h"
+#include "io/FileCommit.h"
 #include "io/TextFile.h"
 #include "settings/Options.h"
 #include "settings/Paths.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace tw {
 
@@ -105,6 +107,62 @@ QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions&
 QString GetTotalStatsToString(const TotalsDisplay& totals, const PricingOptions& pricing)
 {
     return GetTotalStatsToString(totals, pricing, Paths::programFolder());
+}
+
+QString StatisticsTemplateName(StatisticsFormat format)
+{
+    return format == StatisticsFormat::Text ? QStringLiteral("Statistics.txt") : QStringLiteral("Statistics.htm");
+}
+
+QString BuiltInStatisticsTemplate(StatisticsFormat format)
+{
+    if (format == StatisticsFormat::Html)
+        return BuiltInStatisticsHtml();
+    // The text layout with each tag standing in for its own value.
+    StatisticsFields tags;
+    TotalsDisplay& p = tags.panel;
+    const std::pair<QString*, const char*> fields[] = {
+        {&p.FileCount, "%file_count%"},
+        {&p.CharCount, "%characters%"},
+        {&p.CharsWithSpacesCount, "%characters_with_spaces%"},
+        {&p.WordCount, "%words%"},
+        {&p.WordCountWithNums, "%words_with_numbers%"},
+        {&p.PercentOfNums, "%percent_of_numbers%"},
+        {&p.SentenceCount, "%sentences%"},
+        {&p.LineCount, "%lines%"},
+        {&p.PageCount, "%pages%"},
+        {&p.SentencesRepetitions, "%sentence_repetitions%"},
+        {&p.TotalAmount, "%amount%"},
+        {&tags.discount, "%discount%"},
+        {&tags.rate, "%rate%"},
+        {&tags.tax, "%tax%"},
+    };
+    for (const auto& [field, tag] : fields)
+        *field = QLatin1String(tag);
+    return BuiltInStatisticsText(tags);
+}
+
+bool EnsureStatisticsTemplate(StatisticsFormat format, const QString& programFolder, const QString& shareFolder,
+                              QString* path, QString* error)
+{
+    const QString name = StatisticsTemplateName(format);
+    const QString file = QDir(programFolder).filePath(name);
+    if (path)
+        *path = file;
+    if (QFileInfo::exists(file))
+        return true;
+    if (!Paths::ensureFolder(programFolder, error))
+        return false;
+    const QString shipped = shareFolder.isEmpty() ? QString() : QDir(shareFolder).filePath(QStringLiteral("program/") + name);
+    if (QFileInfo(shipped).isFile())
+        return CopyFileCommitted(shipped, file, error);
+    QSaveFile out(file);
+    const QByteArray bytes = BuiltInStatisticsTemplate(format).toUtf8();
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file), out.errorString());
+    return false;
 }
 
 QString JoinLinesCrLf(const QString& text)

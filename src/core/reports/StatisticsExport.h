@@ -72,6 +72,19 @@ ExportOutcome ExportStatistics(StatisticsFormat format, const QString& file, con
                                StatisticsHtmlTemplate& html, const QString& programFolder, IHost* host,
                                QString* error = nullptr);
 
+// "Statistics.txt" or "Statistics.htm".
+QString StatisticsTemplateName(StatisticsFormat format);
+
+// The template as the program uses it without a file: the built-in text layout or HTML table,
+// with the tags in place of the values.
+QString BuiltInStatisticsTemplate(StatisticsFormat format);
+
+// The template file of programFolder, ready to be edited: a missing one is first written there,
+// a copy of the shipped file when the installation has one, else the built-in template (UTF-8).
+// False, with the reason, when it cannot be written.
+bool EnsureStatisticsTemplate(StatisticsFormat format, const QString& programFolder, const QString& shareFolder,
+                              QString* path, QString* error = nullptr);
+
 // Lines joined with CR LF whatever their original breaks, as a text editor control gives them.
 QString JoinLinesCrLf(const QString& text);
 

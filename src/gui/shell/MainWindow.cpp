@@ -11,6 +11,8 @@
 #include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
+#include "invoice/InvoiceCommand.h"
+#include "invoice/StatisticsExporter.h"
 #include "dialogs/FileFormatSelection.h"
 #include "dialogs/InputRate.h"
 #include "list/FileListModel.h"
@@ -558,12 +560,9 @@ void TfrmMain::updateCommandStates()
 
     // Commands whose windows come with later work stay off until then.
     static const QStringList later = {
-        QStringLiteral("AExportStatsClipboard"), QStringLiteral("AExportStatsAsText"),
-        QStringLiteral("AExportStatsAsHTML"), QStringLiteral("AStatTextTemplateEdit"),
-        QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
+        QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
@@ -596,8 +595,7 @@ void TfrmMain::updateCommandStates()
         action(QLatin1String(name))->setEnabled(!m_locked || !tw::lockedControls().contains(QLatin1String(name)));
     m_textStats->setShowEnabled(states.enabled(QStringLiteral("BtnShowWordStats"), false));
     m_stats->countButton()->setVisible(action(QStringLiteral("ACountStatistics"))->isVisible());
-    const bool exportable = !m_locked && facts.fileCountText != tw::kNotAvailable;
-    Q_UNUSED(exportable);  // the statistics export comes with its own window
+    m_stats->exportButton()->setEnabled(states.enabled(QStringLiteral("BtnExportStats"), false));
     if (m_report)
         m_report->adjustCommandStates();
 }
@@ -712,6 +710,18 @@ void TfrmMain::connectCommands()
     onAction("ACheckInverse", [this] { checkCommand(tw::CheckCommand::Inverse); });
     onAction("ACheckSelected", [this] { checkCommand(tw::CheckCommand::Selected); });
     // "Minimize to tray" only toggles its mark; the minimise button reads it.
+
+    auto* statsExport = new StatisticsExporter(this);
+    statsExport->setObjectName(QStringLiteral("StatisticsExporter"));
+    onAction("AExportStatsClipboard", [statsExport] { statsExport->AExportStatsClipboardExecute(); });
+    onAction("AExportStatsAsText", [statsExport] { statsExport->AExportStatsAsTextExecute(); });
+    onAction("AExportStatsAsHTML", [statsExport] { statsExport->AExportStatsAsHTMLExecute(); });
+    onAction("AStatTextTemplateEdit", [statsExport] { statsExport->AStatTextTemplateEditExecute(); });
+    onAction("AStatHTMLTemplateEdit", [statsExport] { statsExport->AStatHTMLTemplateEditExecute(); });
+    auto* invoice = new InvoiceCommand(this);
+    invoice->setObjectName(QStringLiteral("InvoiceCommand"));
+    onAction("AInvoice", [invoice] { invoice->AInvoiceExecute(); });
+    onAction("AConvertToPDF", [invoice] { invoice->AConvertToPDFExecute(); });
 
     connect(m_update, &UpdateCheck::finished, this, [this](UpdateCheck::Outcome outcome, const QString& detail) {
         switch (outcome) {

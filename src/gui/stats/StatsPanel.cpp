@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace tw::gui {
 
 namespace {
@@ -69,6 +71,11 @@ StatsPanel::StatsPanel(QWidget* pricingFields, QWidget* parent) : QFrame(parent)
     words->hide();
     layout->addWidget(stats);
 
+    m_export = new QPushButton(QStringLiteral("Export stats"), content);
+    m_export->setObjectName(QStringLiteral("BtnExportStats"));
+    m_export->setEnabled(false);  // until there are figures
+    layout->addWidget(m_export);
+
     m_count = new QPushButton(QStringLiteral("Count"), content);
     m_count->setObjectName(QStringLiteral("BtnCountStatistics"));
     m_count->hide();
@@ -104,9 +111,14 @@ QLineEdit* StatsPanel::edit(const char* objectName) const
     return findChild<QLineEdit*>(QLatin1String(objectName));
 }
 
-void StatsPanel::showTotals(const tw::TotalsDisplay& t)
+namespace {
+
+// The panel's edits and the totals field each one shows.
+template <typename Totals>
+auto shownFields(Totals& t)
 {
-    const std::pair<const char*, const QString*> shown[] = {
+    using Text = decltype(&t.FileCount);
+    return std::array<std::pair<const char*, Text>, 12>{{
         {"EditFileCount", &t.FileCount},
         {"EditCharCount", &t.CharCount},
         {"EditCharsWithSpacesCount", &t.CharsWithSpacesCount},
@@ -119,13 +131,28 @@ void StatsPanel::showTotals(const tw::TotalsDisplay& t)
         {"EditSentencesRepetitions", &t.SentencesRepetitions},
         {"EditWordsRepetitions", &t.WordsRepetitions},
         {"EditTotalAmount", &t.TotalAmount},
-    };
-    for (const auto& [name, text] : shown) {
+    }};
+}
+
+} // namespace
+
+void StatsPanel::showTotals(const tw::TotalsDisplay& t)
+{
+    for (const auto& [name, text] : shownFields(t)) {
         if (QLineEdit* e = edit(name)) {
             e->setText(*text);
             e->setCursorPosition(0);
         }
     }
+}
+
+tw::TotalsDisplay StatsPanel::shownTotals() const
+{
+    tw::TotalsDisplay t;
+    for (const auto& [name, text] : shownFields(t))
+        if (const QLineEdit* e = edit(name))
+            *text = e->text();
+    return t;
 }
 
 } // namespace tw::gui

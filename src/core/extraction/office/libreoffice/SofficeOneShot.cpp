@@ -3,6 +3,7 @@
 #include "io/FileCommit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -59,7 +60,8 @@ QString processOutput(QProcess& p)
 
 } // namespace
 
-SofficeResult SofficeConvert(const QString& input, const QString& filter, const QString& outputFile, int timeoutMs)
+SofficeResult SofficeConvert(const QString& input, const QString& filter, const QString& outputFile, int timeoutMs,
+                             const std::atomic_bool* cancel)
 {
     const QString program = FindSoffice();
     if (program.isEmpty())
@@ -105,8 +107,24 @@ SofficeResult SofficeConvert(const QString& input, const QString& filter, const 
                     QStringLiteral("LibreOffice (%1) could not be started: %2").arg(program, p.errorString()));
     }
     const qint64 pid = p.processId();
-    const bool finished = p.waitForFinished(timeoutMs);
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    QElapsedTimer waited;
+    waited.start();
+    bool finished = false;
+    // Short waits, so that a cancel is seen at once.
+    while (!(finished = p.waitForFinished(100))) {
+        if (p.state() == QProcess::NotRunning) {
+            finished = true;
+            break;
+        }
+        if (cancelled() || waited.elapsed() >= timeoutMs)
+            break;
+    }
     killGroup(pid);  // also ends helpers a finished launcher may have left behind
+    if (!finished && cancelled()) {
+        p.waitForFinished(5000);
+        return fail(SofficeResult::Status::Cancelled, QStringLiteral("The conversion was cancelled."));
+    }
     if (!finished) {
         p.waitForFinished(5000);
         return fail(SofficeResult::Status::TimedOut,

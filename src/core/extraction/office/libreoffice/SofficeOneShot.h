@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 namespace tw {
 
 // The LibreOffice program: $TALLYWISE_SOFFICE when set (empty result when it names no
@@ -21,6 +23,7 @@ struct SofficeResult {
         StartFailed,   // the program could not be started
         TimedOut,      // killed after the timeout
         Failed,        // LibreOffice ran but wrote no output (unreadable input, ...)
+        Cancelled,     // stopped because cancel was set; outputFile untouched
     };
     Status status = Status::Failed;
     QString error;  // why, for the details of an error report
@@ -32,8 +35,8 @@ constexpr int kSofficeTimeoutMs = 180000;
 
 // Converts input to outputFile. filter is what --convert-to takes: "pdf", "docx:MS Word 2007 XML".
 // outputFile is written through a temporary file in its folder and a rename; it is replaced
-// when it exists (the caller asks first).
+// when it exists (the caller asks first). Once cancel is set, LibreOffice is stopped at once.
 SofficeResult SofficeConvert(const QString& input, const QString& filter, const QString& outputFile,
-                             int timeoutMs = kSofficeTimeoutMs);
+                             int timeoutMs = kSofficeTimeoutMs, const std::atomic_bool* cancel = nullptr);
 
 } // namespace tw
