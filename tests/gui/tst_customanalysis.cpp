@@ -7,6 +7,7 @@
 #include "testpaths.h"
 
 #include "custom/CustomTextAnalysis.h"
+#include "io/TextFile.h"
 #include "progress/ProgressPanel.h"
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
@@ -14,6 +15,7 @@
 #include "settings/ShippedFiles.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -580,9 +582,13 @@ private slots:
             customOn = w->session().ctx.CustomAnalysisOn;
             opening = w->session().ctx.customBlocks.command.block.Opening;
         });
-        // A file dialog the command may ask is cancelled.
-        if (!command.endsWith(QLatin1String("ToCB")))
-            DialogHooks::queueFileName(QString());
+        // Where the command, once it exports, puts the text.
+        const bool toClipboard = command.endsWith(QLatin1String("ToCB"));
+        const QString out = path("exported.txt");
+        QFile::remove(out);
+        if (!toClipboard)
+            DialogHooks::queueFileName(out);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         openDialog(*w, [&](TfrmCustomTextAnalysis* dlg) {
             child<QLineEdit>(dlg, "EditCustomBlockStart")->setText(QStringLiteral("{"));
             dlg->findChild<QAction*>(item)->trigger();
@@ -594,6 +600,16 @@ private slots:
         QVERIFY(autoAnalyze->isChecked());  // checked for the export, and left so
         QVERIFY(waitForBatch(*w));
         QVERIFY(!w->session().ctx.CustomAnalysisOn);
+        // Whatever the export wrote holds only the block.
+        QString exported = QStringLiteral("before");
+        if (toClipboard)
+            exported = QGuiApplication::clipboard()->text();
+        else if (QFile::exists(out))
+            QVERIFY(tw::LoadWideStringFromFile(out, exported));
+        if (exported != QLatin1String("before")) {
+            QVERIFY2(exported.contains(QLatin1String("{this}")), qPrintable(exported));
+            QVERIFY2(!exported.contains(QLatin1String("keep")), qPrintable(exported));
+        }
         DialogHooks::clear();
     }
 
