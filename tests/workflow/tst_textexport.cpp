@@ -287,8 +287,10 @@ void TestTextExport::cancelInTheMiddleLeavesNoOutput()
     const TextExportResult r = exportFiles({m_word, m_pdf, m_text}, output);
     QCOMPARE(r.status, TextExportStatus::Cancelled);
     QVERIFY(entries(m_out.path()).isEmpty());
-    // The next export starts afresh.
+    // A cancel stays until the face clears it; then the next export runs.
     m_host.onFileName = nullptr;
+    QCOMPARE(exportFiles({m_text}).status, TextExportStatus::Cancelled);
+    m_session->ClearCancel();
     QCOMPARE(exportFiles({m_text}).status, TextExportStatus::Done);
 }
 

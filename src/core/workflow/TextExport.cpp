@@ -181,7 +181,6 @@ TextExportResult TextExportJob::run()
         result.error = kExportTargetInListText;
         return result;
     }
-    s.ClearCancel();
     ExportMode mode(s.ctx, m_settings.withoutNumbers);
     s.ClearStatistics();
 
@@ -192,15 +191,20 @@ TextExportResult TextExportJob::run()
     }
     ParallelBatch batch(s, m_settings.jobs);
     batch.failedFile = FailedFileRule::EndBatch;
+    batch.fileStarting = fileStarting;
     batch.fileDone = [&](const BatchFileReport& file) {
         if (file.outcome == ProcessOutcome::Exported) {
             ++result.exported;
+        } else if (file.outcome == ProcessOutcome::Skipped) {
+            ++result.skipped;
         } else if (file.outcome == ProcessOutcome::ExportFailed && result.failedFile.isEmpty()) {
             // The export stops here: a text with a file missing from its middle is no export.
             result.failedFile = file.path;
             result.details = file.failureReason;
             s.RequestCancel();
         }
+        if (fileDone)
+            fileDone(file);
     };
     const BatchResult batchResult = batch.run(files);
     if (batchResult.failed) {

@@ -50,6 +50,7 @@ struct TextExportResult {
     QString text;           // no outputFile: the exported text
     int exported = 0;       // files whose text went out
     int ignored = 0;        // files passed over with Ignore
+    int skipped = 0;        // files of unknown format the user chose to skip
     bool aborted = false;   // Abort at a file that cannot be read: the files before it went out
     QString failedFile;     // the file whose reading failed
     QString error;          // Failed: the user text
@@ -61,11 +62,16 @@ struct TextExportResult {
 // Files that are missing or cannot be opened are asked about through the host's
 // Abort/Retry/Ignore question, in list order, before any file is read: Abort exports the files
 // before that one, Retry looks again, Ignore leaves the file out. session.RequestCancel() (from
-// any thread) stops it.
+// any thread, also before run(): the face clears the flag before it starts the job) stops it.
 class TextExportJob {
 public:
     TextExportJob(AnalysisSession& session, TextExportSettings settings);
     TextExportResult run();
+
+    // Called in list order on the thread that runs the job: before a file is read (index in the
+    // files read, after the questions), and after it was.
+    std::function<void(int index, const QString& path)> fileStarting;
+    std::function<void(const BatchFileReport&)> fileDone;
 
 private:
     // The files to read, after the questions; false when nothing may be read (Abort at the first).

@@ -23,6 +23,7 @@
 #include "stats/FrequencyModel.h"
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
+#include "textexport/TextExportCommands.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -105,6 +106,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_binder = new OptionBinder(this, this);
     connectSession();
     connectCommands();
+    new TextExportCommands(this);
 
     m_dropTimer.setSingleShot(true);
     m_dropTimer.setInterval(100);
@@ -556,8 +558,6 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AExportStatsClipboard"), QStringLiteral("AExportStatsAsText"),
         QStringLiteral("AExportStatsAsHTML"), QStringLiteral("AStatTextTemplateEdit"),
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
-        QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
-        QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
         QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
         QStringLiteral("APreviewReport"), QStringLiteral("AFullScreenReport"), QStringLiteral("ASaveReport"),
         QStringLiteral("AConvertToPDF"), QStringLiteral("ACopyToClipboard"), QStringLiteral("AInvoice"),
