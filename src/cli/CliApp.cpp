@@ -2,6 +2,7 @@
 
 #include "CountCommand.h"
 #include "CountRequest.h"
+#include "ExportCommand.h"
 #include "MetadataCommand.h"
 #include "SettingsCommand.h"
 #include "TemplatesCommand.h"
@@ -20,6 +21,7 @@ void printUsage(QTextStream& s)
          "\n"
          "Commands:\n"
          "  count FILE...     count the text of documents (and folders) and price it\n"
+         "  export FILE...    write the extracted text of documents (and folders)\n"
          "  templates ...     list, show, create, rename and delete report templates\n"
          "  settings ...      write, check and list the options of a settings file\n"
          "  metadata FILE...  replace the properties of documents (title, author...), remove the others\n"
@@ -45,6 +47,10 @@ int help(const QStringList& topics, QTextStream& out, QTextStream& err)
     }
     if (topic == QLatin1String("count")) {
         out << CountHelpText(TerminalWidth());
+        return 0;
+    }
+    if (topic == QLatin1String("export")) {
+        out << ExportCommand::HelpText(TerminalWidth());
         return 0;
     }
     if (topic == QLatin1String("settings")) {
@@ -78,6 +84,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
     const QStringList rest = args.mid(1);  // command name stands in for the program name
     if (command == QLatin1String("count"))
         return CountCommand(out, err, in).run(rest);
+    if (command == QLatin1String("export"))
+        return ExportCommand(out, err, in).run(rest);
     if (command == QLatin1String("templates"))
         return TemplatesCommand(out, err).run(rest);
     if (command == QLatin1String("settings"))

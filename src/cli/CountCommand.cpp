@@ -53,12 +53,9 @@ int CountCommand::run(const QStringList& args)
     // Ctrl+C from here on cancels: while folders are searched, and while files are counted.
     InterruptGuard interrupt(session);
     CountInputs inputs;
-    QString error;
-    if (!inputs.expand(request.paths, session.ctx.options.checked(opt::BoxAddFoldersWithSubfolders), m_in,
-                       session.ctx.cancel, &error)) {
-        m_err << "tallywise-cli count: " << error << "\n";
-        return interrupt.interrupted() ? 130 : 1;
-    }
+    const int failed = ExpandForRun(inputs, request.paths, session.ctx, m_in, interrupt, QStringLiteral("count"), m_err);
+    if (failed >= 0)
+        return failed;
     const CountRun run = RunCount(session, request, inputs, m_err);
     const bool cancelled = run.cancelled || interrupt.interrupted();
     if (cancelled) {

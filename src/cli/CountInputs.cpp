@@ -1,5 +1,7 @@
 #include "CountInputs.h"
 
+#include "InterruptGuard.h"
+#include "batch/BatchContext.h"
 #include "io/NativePath.h"
 #include "io/TextFile.h"
 #include "workflow/PathList.h"
@@ -122,6 +124,16 @@ bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice
             add(arg, displayPath(arg), QStringLiteral("no such file"));
     }
     return true;
+}
+
+int ExpandForRun(CountInputs& inputs, const QStringList& paths, const BatchContext& ctx, QIODevice& standardInput,
+                 const InterruptGuard& interrupt, const QString& command, QTextStream& err)
+{
+    QString error;
+    if (inputs.expand(paths, ctx.options.checked(opt::BoxAddFoldersWithSubfolders), standardInput, ctx.cancel, &error))
+        return -1;
+    err << "tallywise-cli " << command << ": " << error << "\n";
+    return interrupt.interrupted() ? 130 : 1;
 }
 
 QStringList CountInputs::files() const

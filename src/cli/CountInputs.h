@@ -6,12 +6,19 @@
 
 #include <QIODevice>
 #include <QStringList>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QVector>
 #include <atomic>
 #include <memory>
 
+namespace tw {
+struct BatchContext;
+}
+
 namespace tw::cli {
+
+class InterruptGuard;
 
 struct InputEntry {
     QString path;     // the file to count (standard input: the temporary copy of its text)
@@ -40,5 +47,10 @@ private:
     QVector<InputEntry> m_entries;
     std::unique_ptr<QTemporaryDir> m_stdinDir;  // lives as long as the run needs the copy
 };
+
+// inputs.expand() for a run of command with the options and cancel flag of ctx: -1 when the run
+// goes on, else its exit status (1, or 130 when Ctrl+C ended it), the message on err.
+int ExpandForRun(CountInputs& inputs, const QStringList& paths, const BatchContext& ctx, QIODevice& standardInput,
+                 const InterruptGuard& interrupt, const QString& command, QTextStream& err);
 
 } // namespace tw::cli

@@ -72,14 +72,17 @@ const Number kNumbers[] = {{"line-length", opt::EditLineLen.name, 1, 2147483647.
 
 class Parser {
 public:
-    Parser(CountRequest& r, QTextStream& err) : m_r(r), m_p(r.parser), m_err(err) { }
+    Parser(CountRequest& r, QTextStream& err, const QString& command)
+        : m_r(r), m_p(r.parser), m_err(err), m_command(command)
+    {
+    }
 
     bool isSet(const char* flag) const { return m_p.isSet(QLatin1String(flag)); }
     QString value(const char* flag) const { return m_p.value(QLatin1String(flag)); }
 
     bool fail(const QString& message)
     {
-        m_err << "tallywise-cli count: " << message << "\n";
+        m_err << "tallywise-cli " << m_command << ": " << message << "\n";
         return false;
     }
     bool set(const char* option, const QVariant& v)
@@ -98,6 +101,7 @@ private:
     CountRequest& m_r;
     QCommandLineParser& m_p;
     QTextStream& m_err;
+    QString m_command;
 };
 
 bool Parser::locale()
@@ -126,7 +130,7 @@ bool Parser::settingsFile()
         return fail(error);
     // What the program would silently pass over is said, with its line; the run goes on.
     for (const SettingsProblem& problem : CheckSettingsFile(file))
-        m_err << "tallywise-cli count: " << file << ":" << problem.line << ": " << problem.text << "\n";
+        m_err << "tallywise-cli " << m_command << ": " << file << ":" << problem.line << ": " << problem.text << "\n";
     ApplyMainSettings(ini, m_r.options);
     return true;
 }
@@ -250,26 +254,30 @@ QString CountHelpText(int width)
                       QLatin1String(kEpilogue), width);
 }
 
-int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out, QTextStream& err, bool needPaths)
+int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out, QTextStream& err, bool needPaths,
+                      const CommandLineOf* other)
 {
+    const QString command = other ? other->command : QStringLiteral("count");
     QCommandLineParser& p = r.parser;
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("FILE"), QString(), QStringLiteral("FILE|FOLDER|-..."));
     AddFlags(p, CountFlags());
+    if (other)
+        AddFlags(p, other->ownFlags);
     if (!p.parse(args)) {
-        err << "tallywise-cli count: " << p.errorText() << "\n";
+        err << "tallywise-cli " << command << ": " << p.errorText() << "\n";
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        out << CountHelpText(TerminalWidth());
+        out << (other ? other->helpText(TerminalWidth()) : CountHelpText(TerminalWidth()));
         return 0;
     }
-    Parser parse(r, err);
+    Parser parse(r, err, command);
     if (!parse.locale() || !parse.settingsFile() || !parse.options() || !parse.outputForm() || !parse.unknownAs())
         return 2;
     r.paths = p.positionalArguments();
     if (r.paths.isEmpty() && needPaths) {
-        parse.fail(QStringLiteral("no files given (see 'tallywise-cli help count')"));
+        parse.fail(QStringLiteral("no files given (see 'tallywise-cli help %1')").arg(command));
         return 2;
     }
     return -1;

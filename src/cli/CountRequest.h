@@ -3,6 +3,7 @@
 // blocks, the output files to check and write, the output form, and the paths to expand.
 
 #include "BlockOptions.h"
+#include "CountFlags.h"
 #include "FrequencyOutput.h"
 #include "ReportOutput.h"
 #include "settings/Options.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <optional>
 
 namespace tw::cli {
@@ -37,11 +39,19 @@ struct CountRequest {
     QStringList paths;        // as given; "-" is standard input
 };
 
+// Another command that takes the flags of "count" together with flags of its own (read from
+// r.parser afterwards): its name for messages, its own flags and its help.
+struct CommandLineOf {
+    QString command;
+    QVector<Flag> ownFlags;
+    std::function<QString(int width)> helpText;
+};
+
 // Parses args (the first is the command name) into r. -1 when the run goes on, else the exit
 // status: 0 after --help (printed on out), 2 on a usage error (message on err). Without
 // needPaths, no FILE is asked for (the flags only, as "settings --write" takes them).
 int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out, QTextStream& err,
-                      bool needPaths = true);
+                      bool needPaths = true, const CommandLineOf* other = nullptr);
 
 // The help of "count", wrapped to width columns.
 QString CountHelpText(int width);

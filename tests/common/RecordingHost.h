@@ -27,6 +27,9 @@ public:
     QList<tw::FileFormatDecision> answers;  // its next answers, front first; empty = no answer
     QStringList questions;                  // Yes/No questions asked
     bool yes = false;                       // their answer
+    QStringList problems;                          // Abort/Retry/Ignore questions asked
+    QList<tw::AbortRetryIgnore> problemAnswers;    // their next answers, front first; empty = Abort
+    std::function<void(const QString&)> onProblem; // runs before the question is answered
     bool altPressed = false;
     std::function<void()> onProcessMessages;
     std::function<void(const QString&)> onFileName;
@@ -73,6 +76,14 @@ public:
     {
         questions << question;
         return yes;
+    }
+
+    tw::AbortRetryIgnore AskAbortRetryIgnore(const QString& question) override
+    {
+        problems << question;
+        if (onProblem)
+            onProblem(question);
+        return problemAnswers.isEmpty() ? tw::AbortRetryIgnore::Abort : problemAnswers.takeFirst();
     }
 
     QString lastNotice() const { return notices.value(notices.size() - 1); }

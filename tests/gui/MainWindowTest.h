@@ -68,6 +68,17 @@ inline void writeText(const QString& path, const QByteArray& utf8)
     f.write(utf8);
 }
 
+// A text big enough that reading and counting it takes a while on any machine (about 100 MB).
+inline void writeSlowText(const QString& path)
+{
+    QFile big(path);
+    if (!big.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray block = QByteArray("Many words stand here, and 12 numbers too. ").repeated(20000);
+    for (int i = 0; i < 120; ++i)
+        big.write(block);
+}
+
 // The next error window is answered (closed) at once; what it said is appended to *text.
 inline void expectErrorWindow(QString* text)
 {

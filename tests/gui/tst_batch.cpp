@@ -96,14 +96,7 @@ private slots:
     {
         QTemporaryDir dir;
         writeText(dir.filePath(QStringLiteral("a.txt")), "A small first file.");
-        {
-            // Big enough that counting it takes a while on any machine.
-            QFile big(dir.filePath(QStringLiteral("b.txt")));
-            QVERIFY(big.open(QIODevice::WriteOnly));
-            const QByteArray block = QByteArray("Many words stand here, and 12 numbers too. ").repeated(20000);
-            for (int i = 0; i < 120; ++i)
-                big.write(block);
-        }
+        writeSlowText(dir.filePath(QStringLiteral("b.txt")));
         writeText(dir.filePath(QStringLiteral("c.txt")), "A small last file.");
 
         auto w = makeWindow();

@@ -21,6 +21,9 @@ struct FileFormatDecision {
 
 enum class MessageKind { Information, Warning, Error, Question };
 
+// The answers of the Abort/Retry/Ignore question about a file that cannot be read.
+enum class AbortRetryIgnore { Abort, Retry, Ignore };
+
 class IHost {
 public:
     virtual ~IHost() = default;
@@ -53,6 +56,8 @@ public:
     virtual void Notice(MessageKind kind, const QString& text) { }
     // A Yes/No question, No being the default answer.
     virtual bool AskYesNo(const QString& question) { return false; }
+    // An Abort/Retry/Ignore question (Retry being the default answer); nobody to ask: Abort.
+    virtual AbortRetryIgnore AskAbortRetryIgnore(const QString& question) { return AbortRetryIgnore::Abort; }
 };
 
 } // namespace tw

@@ -46,6 +46,7 @@ struct Job {
 
     ProcessOutcome outcome = ProcessOutcome::Failed;
     QString error;
+    QString exportedText;  // export of extracted text: this file's text
     TWordStats stats;
     bool counted = false;
     bool extractionFailed = false;
@@ -138,6 +139,10 @@ public:
         m_hasHost = m_base.host && !m_base.OleProcessing;
         m_leftAlt = m_hasHost && m_base.host->LeftAltIsPressed();
         m_officeCounts = m_base.OfficeCounts;
+        // The export buffer is the calling thread's while the batch runs: each thread's context
+        // copy starts empty and gives back its file's text.
+        m_exportedText = std::move(m_base.ExportedText);
+        m_base.ExportedText = QString();
         shareConversionServer(m_base);  // one LibreOffice for all threads
         for (int t = 0; t < threads; ++t)
             m_threads.emplace_back([this] { work(); });
@@ -164,6 +169,7 @@ private:
     bool m_hasHost = false;
     bool m_leftAlt = false;
     TOfficeCounts m_officeCounts;  // as the files taken so far left them
+    QString m_exportedText;        // the texts of the files taken so far, while exporting
 };
 
 void Runner::work()
@@ -218,6 +224,8 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
         job.words.clear();
         job.sentences.clear();
     }
+    if (job.outcome == ProcessOutcome::Exported)
+        job.exportedText = std::move(c.ExportedText);
     job.extractionFailed = c.ExtractionFailed;
     job.failureReason = c.ExtractionFailureReason;
     job.pendingErrorText = c.PendingErrorText;
@@ -336,6 +344,12 @@ bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
         }
         m_session.SetItemValues(job->path, job->stats, true);
         ++result.added;
+    } else if (job->outcome == ProcessOutcome::Exported) {
+        try {
+            m_exportedText += job->exportedText;
+        } catch (const std::bad_alloc&) {
+            report.outcome = ProcessOutcome::ExportFailed;
+        }
     }
     job.reset();  // its tallies are merged, its memory goes now
     ++result.processed;
@@ -414,6 +428,7 @@ void Runner::stopThreads()
         t.join();
     m_threads.clear();
     m_base.OfficeCounts = m_officeCounts;
+    m_base.ExportedText = std::move(m_exportedText);
 }
 
 } // namespace
@@ -434,7 +449,7 @@ BatchResult ParallelBatch::run(const QStringList& files)
     AnalysisSession& s = m_session;
     s.ctx.LastFileFormatResult = {};
     BatchLock lock(s);
-    if (m_jobs < 2 || files.size() < 2 || s.ctx.OleProcessing || s.ctx.ExportingText || s.ctx.processMetaFile)
+    if (m_jobs < 2 || files.size() < 2 || s.ctx.OleProcessing || s.ctx.processMetaFile)
         return s.runFiles(files, loopSettings());
     return runParallel(files);
 }

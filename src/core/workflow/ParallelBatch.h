@@ -5,7 +5,8 @@
 // and the calling thread takes the results strictly in list order: it shows the file's messages,
 // answers its questions, merges its word and sentence tallies into GlobalStatistics, carries
 // OfficeCounts forward and adds its row. Only a bounded window of files is in flight, so memory
-// stays bounded whatever the list's length.
+// stays bounded whatever the list's length. While text is exported, each file's text joins
+// ctx.ExportedText in list order.
 //
 // The host is only ever called on the calling thread. Servers a thread starts through its
 // context copy (conversionServer, closeServersHook) are handed to the session's context, so
@@ -23,7 +24,7 @@ namespace tw {
 
 class ParallelBatch {
 public:
-    // jobs < 2 (and batches that export text, serve automation or process metadata) run the
+    // jobs < 2 (and batches that serve automation or process metadata) run the
     // files one after another through AnalysisSession::runFiles, the loop of every batch.
     ParallelBatch(AnalysisSession& session, int jobs);
 

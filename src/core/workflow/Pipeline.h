@@ -88,6 +88,8 @@ public:
     // Cancel: safe from any thread and from a signal handler.
     void RequestCancel() { m_cancel.store(true, std::memory_order_relaxed); }
     bool cancelRequested() const { return m_cancel.load(std::memory_order_relaxed); }
+    // A command that runs its own batch starts with no cancel pending.
+    void ClearCancel() { m_cancel.store(false, std::memory_order_relaxed); }
 
     // --- One file -------------------------------------------------------------------------
     // Analyses file (or, without getFromFile, reuses row index of OldListRecords) into a row

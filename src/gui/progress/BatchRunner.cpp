@@ -269,6 +269,17 @@ bool BatchRunner::AskYesNo(const QString& question)
     return yes;
 }
 
+tw::AbortRetryIgnore BatchRunner::AskAbortRetryIgnore(const QString& question)
+{
+    tw::AbortRetryIgnore result = tw::AbortRetryIgnore::Abort;
+    if (!askAbortRetryIgnore)
+        return result;
+    tw::AbortRetryIgnore answer = result;
+    if (askOnInterfaceThread([&] { answer = askAbortRetryIgnore(question); }))
+        result = answer;
+    return result;
+}
+
 void BatchRunner::ReportError(const QString& pendingText, const QString& details)
 {
     if (!reportError)

@@ -55,6 +55,7 @@ public:
     // Answers on the interface thread; the frame sets them (null: the host's default answer).
     std::function<tw::FileFormatDecision(const QString& fileName)> askFileFormat;
     std::function<bool(const QString& question)> askYesNo;
+    std::function<tw::AbortRetryIgnore(const QString& question)> askAbortRetryIgnore;
     std::function<void(const QString& pendingText, const QString& details)> reportError;
     std::function<void(tw::MessageKind kind, const QString& text)> notice;
 
@@ -74,6 +75,7 @@ public:
     void ReportError(const QString& pendingText, const QString& details) override;
     void Notice(tw::MessageKind kind, const QString& text) override;
     bool AskYesNo(const QString& question) override;
+    tw::AbortRetryIgnore AskAbortRetryIgnore(const QString& question) override;
 
 signals:
     void rowsAppended(const QVector<tw::TListRecord>& rows);

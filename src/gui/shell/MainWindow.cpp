@@ -31,6 +31,7 @@
 #include "stats/TextStatisticsPage.h"
 #include "web/SiteGrabber.h"
 #include "tools/Tagscrubber.h"
+#include "textexport/TextExportCommands.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     connectCommands();
     m_report = new ReportController(*this, m_reportSettings, m_reportPreview);
     installTagscrubber(this);
+    new TextExportCommands(this);
 
     m_dropTimer.setSingleShot(true);
     m_dropTimer.setInterval(100);
@@ -558,12 +560,6 @@ void TfrmMain::updateCommandStates()
     facts.fileCountText = m_stats->edit("EditFileCount") ? m_stats->edit("EditFileCount")->text() : QString();
     const tw::CommandStates states = tw::EvaluateCommandStates(facts);
 
-    // Commands whose windows come with later work stay off until then.
-    static const QStringList later = {
-        QStringLiteral("AExportSelected"),
-        QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
-        QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-    };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
         QStringLiteral("ARemoveFile"), QStringLiteral("ARemoveAll"), QStringLiteral("ARenameFile"),
@@ -572,10 +568,6 @@ void TfrmMain::updateCommandStates()
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         QAction* a = it.value();
         const QString& name = it.key();
-        if (later.contains(name)) {
-            a->setEnabled(false);
-            continue;
-        }
         bool enabled = states.enabled(name, a->isEnabled());
         if (name == QLatin1String("PageControlLower"))
             continue;
