@@ -11,6 +11,7 @@
 #include <gsf/gsf-utils.h>
 
 #include "CompoundProperties.h"
+#include "extraction/FormatModule.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -243,9 +244,7 @@ bool setReadsBack(GsfInfile* root, const char* streamName, const QVector<Propert
     return true;
 }
 
-}  // namespace
-
-bool WriteCompoundCopy(const QString& source, const QString& target, const CompoundSets& sets, QString* error)
+bool writeCompoundCopy(const QString& source, const QString& target, const CompoundSets& sets, QString* error)
 {
     const std::lock_guard<std::mutex> lock(gsfLock());
     QString why;
@@ -285,7 +284,7 @@ bool WriteCompoundCopy(const QString& source, const QString& target, const Compo
     return ok;
 }
 
-bool CheckCompoundCopy(const QString& source, const QString& copy, const CompoundSets& sets, QString* error)
+bool checkCompoundCopy(const QString& source, const QString& copy, const CompoundSets& sets, QString* error)
 {
     const std::lock_guard<std::mutex> lock(gsfLock());
     GsfPtr<GsfInput> inputA, inputB;
@@ -313,4 +312,20 @@ bool CheckCompoundCopy(const QString& source, const QString& copy, const Compoun
         || setReadsBack(b.get(), kDocumentSummaryStream, documentSummaryProperties(*sets.documentSummary), error);
 }
 
+}  // namespace
+
 }  // namespace tw
+
+// The entry points of the module tallywise-ole (this file is built into it, not into the core:
+// libgsf, GObject and GIO load with the first compound document, see CompoundPropertiesCalls).
+extern "C" TW_MODULE_EXPORT bool tallywise_write_compound_copy(const QString& source, const QString& target,
+                                                                const tw::CompoundSets& sets, QString* error)
+{
+    return tw::writeCompoundCopy(source, target, sets, error);
+}
+
+extern "C" TW_MODULE_EXPORT bool tallywise_check_compound_copy(const QString& source, const QString& copy,
+                                                                const tw::CompoundSets& sets, QString* error)
+{
+    return tw::checkCompoundCopy(source, copy, sets, error);
+}
