@@ -55,6 +55,12 @@ const QVector<ActionDef>& actionTable()
         {"AInvoice", "Invoice", "F12", false},
         {"AGenerateReport", "Generate report", nullptr, false},
         {"ATemplatesPreview", "Preview", nullptr, false},
+        // The "Report" settings page
+        {"ATemplatesNew", "Create", nullptr, false},
+        {"ATemplatesRename", "Rename", nullptr, false},
+        {"ATemplatesDelete", "Delete", nullptr, false},
+        {"ATemplatesEdit", "Edit", nullptr, false},
+        {"AEditReportFileBtn", "Edit", nullptr, false},
         // Help
         {"AContents", "Tallywise help", "F1", false},
         {"ATallywiseOnTheWeb", "Tallywise on the web", nullptr, false},
