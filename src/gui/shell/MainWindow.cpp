@@ -26,6 +26,7 @@
 #include "stats/FrequencyModel.h"
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
+#include "web/SiteGrabber.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -559,7 +560,7 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
+        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ATagscrubber"),
         QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
@@ -688,6 +689,7 @@ void TfrmMain::connectCommands()
     onAction("AToolbarOff", [this] { setToolbar("AToolbarOff"); });
     onAction("AViewStyleList", [this] { setViewStyle(false); });
     onAction("AViewStyleReport", [this] { setViewStyle(true); });
+    onAction("ASiteGrabber", [this] { TfrmSiteGrabber::ASiteGrabberExecute(this); });
     onAction("AOpenCBDir", [] { openFolderWindow(tw::Paths::contentTmpFolder()); });
     onAction("AContents", [this] { openHelp(); });
     onAction("ATallywiseOnTheWeb", [] { openInDesktop(WebAddresses::load().productPage); });
@@ -789,7 +791,9 @@ void TfrmMain::AAddFolderExecute()
 
 void TfrmMain::APasteAsTextExecute()
 {
-    if (m_locked || !m_panelUpper->isVisible())
+    // The report hides the upper panel; the tray only takes the window off the screen, and the
+    // site grabber still sends pages then.
+    if (m_locked || m_panelUpper->isHidden())
         return;
     // Files copied in a file browser come with their paths as text too: the list of files wins.
     const QStringList files = GetClipboardFileNames();
@@ -800,8 +804,10 @@ void TfrmMain::APasteAsTextExecute()
     const QString text = GetClipboardPlainText();
     if (text.isEmpty())
         return;
-    runBatch([this, text] {
-        const tw::PasteResult r = m_session.PasteText(text, false);
+    // Tag 1: the site grabber sends the text of a page.
+    const bool fromWeb = intTag(action(QStringLiteral("APasteAsText"))) == 1;
+    runBatch([this, text, fromWeb] {
+        const tw::PasteResult r = m_session.PasteText(text, fromWeb);
         if (!r.added && !r.error.isEmpty())
             m_batch->ReportError(r.error, r.error);
     });
