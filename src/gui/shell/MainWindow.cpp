@@ -8,6 +8,7 @@
 #include "WebAddresses.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/Desktop.h"
+#include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
 #include "dialogs/FileFormatSelection.h"
@@ -18,12 +19,16 @@
 #include "options/OptionPages.h"
 #include "progress/BatchRunner.h"
 #include "progress/ProgressPanel.h"
+#include "reports/ReportController.h"
+#include "reports/ReportPreviewPage.h"
+#include "reports/ReportSettingsPage.h"
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
 #include "stats/FrequencyModel.h"
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
 #include "web/SiteGrabber.h"
+#include "tools/Tagscrubber.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -106,6 +111,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_binder = new OptionBinder(this, this);
     connectSession();
     connectCommands();
+    m_report = new ReportController(*this, m_reportSettings, m_reportPreview);
+    installTagscrubber(this);
 
     m_dropTimer.setSingleShot(true);
     m_dropTimer.setInterval(100);
@@ -382,15 +389,10 @@ void TfrmMain::buildLayout()
     m_pages = new QTabWidget(lower);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->setProperty(kTag, 0);
-    auto* reportPage = new QWidget(m_pages);
-    reportPage->setObjectName(QStringLiteral("TabReport"));
-    auto* reportLayout = new QVBoxLayout(reportPage);
-    reportLayout->addWidget(createReportSettingsFields(reportPage));
-    reportLayout->addStretch();
-    m_pages->addTab(reportPage, QStringLiteral("Report"));
-    auto* previewPage = new QWidget(m_pages);
-    previewPage->setObjectName(QStringLiteral("TabReportPreview"));
-    m_pages->addTab(previewPage, QStringLiteral("Report preview"));
+    m_reportSettings = new ReportSettingsPage(m_pages, [this](const char* name) { return action(QLatin1String(name)); });
+    m_pages->addTab(m_reportSettings, QStringLiteral("Report"));
+    m_reportPreview = new ReportPreviewPage(m_pages);
+    m_pages->addTab(m_reportPreview, QStringLiteral("Report preview"));
     m_textStats = new TextStatisticsPage(m_pages);
     m_pages->addTab(m_textStats, QStringLiteral("Text statistics"));
     QWidget* general = createGeneralPage(m_pages);
@@ -529,6 +531,8 @@ void TfrmMain::setControlsLocked(bool locked)
         clipboardChanged();
     }
     updateCommandStates();
+    if (m_report)
+        m_report->ARefresfReportExecute();
 }
 
 void TfrmMain::updateCommandStates()
@@ -559,10 +563,7 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AStatHTMLTemplateEdit"), QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ATagscrubber"),
-        QStringLiteral("APreviewReport"), QStringLiteral("AFullScreenReport"), QStringLiteral("ASaveReport"),
-        QStringLiteral("AConvertToPDF"), QStringLiteral("ACopyToClipboard"), QStringLiteral("AInvoice"),
-        QStringLiteral("AGenerateReport"), QStringLiteral("ATemplatesPreview"),
+        QStringLiteral("AConvertToPDF"), QStringLiteral("AInvoice"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
@@ -597,6 +598,8 @@ void TfrmMain::updateCommandStates()
     m_stats->countButton()->setVisible(action(QStringLiteral("ACountStatistics"))->isVisible());
     const bool exportable = !m_locked && facts.fileCountText != tw::kNotAvailable;
     Q_UNUSED(exportable);  // the statistics export comes with its own window
+    if (m_report)
+        m_report->adjustCommandStates();
 }
 
 void TfrmMain::refreshTotalsView()
@@ -626,6 +629,7 @@ void TfrmMain::optionChanged(const QString& optionName)
     if (control == QLatin1String("EditRate")) {
         m_session.ChangeRate(m_session.ctx.options.value("EditRate"));
         m_model->updateRows(m_session.ListRecords);
+        m_report->ARefresfReportExecute();
     } else if (control == QLatin1String("EditLineLen") || control == QLatin1String("ComboLineLen")
                || control == QLatin1String("EditPageSize") || control == QLatin1String("ComboPageSize")) {
         m_session.LineSettingsChanged();
@@ -681,6 +685,8 @@ void TfrmMain::connectCommands()
     onAction("AExitProgram", [this] { close(); });
     onAction("ACountStatistics", [this] { ACountStatisticsExecute(); });
     onAction("AAnalyze", [this] { AAnalyzeExecute(); });
+    auto* customTextAnalysis = new TfrmCustomTextAnalysis(this);
+    onAction("ACustomTextAnalysis", [customTextAnalysis] { customTextAnalysis->execute(); });
     onAction("AToggleLowerPanel", [this] { AToggleLowerPanelExecute(); });
     onAction("AToolbarTop", [this] { setToolbar("AToolbarTop"); });
     onAction("AToolbarBottom", [this] { setToolbar("AToolbarBottom"); });
@@ -849,13 +855,16 @@ void TfrmMain::ARenameFileExecute()
         input.setWindowTitle(QStringLiteral("Tallywise"));
         input.setLabelText(QStringLiteral("New filename:"));
         input.setTextValue(proposed);
-        if (execDialog(&input) != QDialog::Accepted)
+        if (execDialog(&input) != QDialog::Accepted) {
+            m_report->ARefresfReportExecute();
             return;
+        }
         const QString typed = input.textValue();
         QString details;
         if (m_session.RenameFile(row, typed, &details)) {
             m_model->updateRows(m_session.ListRecords);
             m_list->selectRows({row});
+            m_report->ARefresfReportExecute();
             return;
         }
         reportError(tw::kFailedToRenameText, details);
@@ -876,6 +885,7 @@ void TfrmMain::AChangeRateExecute()
     m_model->updateRows(m_session.ListRecords);
     m_list->selectRows(rows);
     updateCommandStates();
+    m_report->ARefresfReportExecute();
 }
 
 void TfrmMain::AOpenFileExecute()
@@ -1041,6 +1051,8 @@ void TfrmMain::AToggleLowerPanelExecute()
         lower->setPanelHeight(pages);
         m_pages->show();
         setMinimumHeight(kExpandedMinHeight);
+        if (m_report)
+            m_report->refreshIfShown();
     }
 }
 
@@ -1172,6 +1184,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_report->leaveFullScreen();  // the layout kept is the normal one
     cleanProgramTmp();
     QString error;
     if (!saveMainWindow(this, m_binder, &error) && !error.isEmpty())
