@@ -12,6 +12,8 @@
 #include "progress/BatchRunner.h"
 #include "reports/ReportController.h"
 #include "reports/ReportPreviewPage.h"
+#include "reports/ReportGenerator.h"
+#include "settings/Paths.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -165,8 +167,21 @@ void changes(int rows)
     watch.start();
     for (int i = 0; i < 20; ++i)
         checkTimes << timeToShown(*w, [&] {
-            m->setData(m->index(i, 0), i % 2 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+            // One row unchecked, then checked again.
+            m->setData(m->index(i / 2, 0), i % 2 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         });
+    // The two halves: generation alone (the worker's part) and loading alone (the browser's).
+    QVector<qint64> generation, loading;
+    const tw::ReportSettings rs = tw::ReportSettings::fromOptions(w->binder()->snapshot(), w->session().Totals);
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer t;
+        t.start();
+        tw::GenerateReport(w->session().ListRecords, 0, 0, rs, QString(), dir.filePath(QStringLiteral("bench.htm")));
+        generation << t.elapsed();
+        loading << timeToShown(*w, [&] { w->reportPreview()->showReport(tw::Paths::reportFilePath()); });
+    }
+    line("generation alone (on the worker)", stats(generation));
+    line("loading the written report alone", stats(loading));
     line("rate changed -> report shown", stats(rateTimes));
     line("  longest event-loop pause", QStringLiteral("%1 ms").arg(rateLoop));
     line("check box changed -> report shown", stats(checkTimes));
@@ -205,7 +220,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int big = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
-    changes(rows);
-    bigList(big);
+    if (rows > 0)
+        changes(rows);
+    if (big > 0)
+        bigList(big);
     return 0;
 }

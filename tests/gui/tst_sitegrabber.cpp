@@ -159,6 +159,9 @@ private slots:
         m_server.pages.insert("/script.html",
                               "<body><div id=\"t\"></div><script>document.getElementById('t').textContent = "
                               "['written', 'by', 'script'].join(' ');</script></body>");
+        m_server.pages.insert("/later.html",
+                              "<div id=\"t\"></div><script>setTimeout(function () { "
+                              "document.getElementById('t').textContent = 'arrived later'; }, 300);</script>");
         m_server.pages.insert("/entities.html", "<p>caf&eacute;&nbsp;cr&egrave;me &amp; more</p>");
         m_server.pages.insert("/analyze.html", "<h1>Heading</h1><p>one two three four. Five!</p>");
         m_server.pages.insert("/inner.html", "<p>inner frame words</p>");
@@ -328,6 +331,13 @@ private slots:
         QVERIFY(!started.isEmpty());
         QCOMPARE(pages()->currentWidget(), child<QWidget>(m_grabber, "TabHTML"));
         QCOMPARE(child<QPlainTextEdit>(m_grabber, "TextView")->toPlainText(), QString());
+    }
+
+    void theTextIsTheDocumentAsItIsNow()
+    {
+        // A script that writes after the load: the text asked for later holds what it wrote.
+        QVERIFY(load(m_server.url("/later.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(), QStringLiteral("arrived later\r\n"), kLoadTimeout);
     }
 
     void analyzeTextAddsAWebRow()
