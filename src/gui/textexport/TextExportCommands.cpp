@@ -65,7 +65,9 @@ TextExportCommands::TextExportCommands(TfrmMain* main) : QObject(main), m_main(m
 QString TextExportCommands::chooseOutputFile(const QStringList& files)
 {
     for (;;) {
-        const QString file = exportFileName(m_main, m_folder);
+        // The folder of the last export, else that of the first file exported.
+        const QString folder = !m_folder.isEmpty() || files.isEmpty() ? m_folder : QFileInfo(files.first()).absolutePath();
+        const QString file = exportFileName(m_main, folder);
         if (file.isEmpty())
             return QString();
         if (IsExportInput(file, files)) {
