@@ -3,7 +3,9 @@
 # `tallywise-cli count` against `sed 's/<[^>]*>//g'` on the same file, in turns in one run
 # (tw-bench-paired): medians of CPU time (user + system) and their ratio. Counted without the
 # repetition tallies (--no-repetitions) and with them; sed runs in the C locale (bytes, its
-# fastest) and in the environment's UTF-8 locale.
+# fastest) and in the environment's UTF-8 locale. With the tallies, a page this large holds more
+# distinct sentences than the tally's 2,097,152 entries: the run ends with "Not enough memory to
+# process text", and what is measured is the work up to there.
 #
 # usage: bench/html_vs_sed.sh [BUILD_DIR] [HTML_MB] [RUNS]    (defaults: build 150 5)
 set -euo pipefail
