@@ -68,9 +68,9 @@ std::array<char16_t, 65536> buildLower()
             continue;
         const char16_t l = char16_t(QChar::toLower(char32_t(u)));
         t[u] = l;
-        // The string mapping differs from the character's own only where the lower case is
-        // longer (full case mapping): ask the string for every character that changes.
-        if (l != c) {
+        // The string mapping differs from the character's own where the lower case is longer
+        // (full case mapping, U+0130): ask the string for every character that has a case.
+        if (l != c || QChar::isUpper(c) || QChar::isTitleCase(c)) {
             const QString s = QString(QChar(c)).toLower();
             t[u] = s.size() == 1 ? s.at(0).unicode() : 0;
         }

@@ -179,6 +179,7 @@ bool TextFileReader::start()
 bool TextFileReader::rewind()
 {
     m_rawLength = 0;
+    m_pendingPos = m_pendingLength = 0;
     m_ended = false;
     m_position = m_start;
     if (!m_device->seek(m_start)) {
@@ -220,7 +221,11 @@ qsizetype TextFileReader::fill(qsizetype want)
 
 qsizetype TextFileReader::read(char16_t* out, qsizetype room)
 {
-    if (m_ended || room <= 0)
+    if (room <= 0)
+        return 0;
+    if (m_pendingLength > m_pendingPos)
+        return takePending(out, room);
+    if (m_ended)
         return 0;
     switch (m_encoding) {
     case Encoding::Utf8: return readUtf8(out, room);
@@ -233,20 +238,32 @@ qsizetype TextFileReader::read(char16_t* out, qsizetype room)
 
 qsizetype TextFileReader::readUtf8(char16_t* out, qsizetype room)
 {
-    // A UTF-8 byte gives at most one code unit, so at most room bytes are decoded.
+    if (m_pendingLength > m_pendingPos)
+        return takePending(out, room);
+    // A UTF-8 byte gives at most one code unit: room bytes can be decoded straight into out.
     const qsizetype take = std::min(room, m_chunk);
     if (m_rawLength < take && fill(take - m_rawLength) < 0)
         return failed(m_device->errorString());
-    const bool atEnd = m_device->atEnd();
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(m_raw.constData());
     qsizetype cut = std::min(m_rawLength, take);
-    if (!(atEnd && cut == m_rawLength)) {
-        // Only bytes that cannot belong to a sequence the next piece completes.
-        if (const qsizetype clean = cleanCut(u, cut))
+    while (!(m_device->atEnd() && cut == m_rawLength)) {
+        // Only up to a place where a decoder starts afresh; where there is none (a long run
+        // of invalid bytes), read on until there is.
+        const qsizetype clean = cleanCut(reinterpret_cast<const unsigned char*>(m_raw.constData()), cut);
+        if (clean > 0) {
             cut = clean;
+            break;
+        }
+        if (fill(m_chunk) < 0)
+            return failed(m_device->errorString());
+        cut = m_rawLength;
+    }
+    char16_t* to = out;
+    if (cut > room) {
+        m_pending.resize(size_t(cut));
+        to = m_pending.data();
     }
     QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QChar* end = dec.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(m_raw.constData(), cut));
+    QChar* end = dec.appendToBuffer(reinterpret_cast<QChar*>(to), QByteArrayView(m_raw.constData(), cut));
     if (dec.hasError() && !m_decided) {
         // A UTF-8 text with a stray byte or two stays UTF-8 (the decoder has put U+FFFD for
         // them): read as Windows-1252 every accented, Cyrillic or CJK word would be garbled.
@@ -263,9 +280,22 @@ qsizetype TextFileReader::readUtf8(char16_t* out, qsizetype room)
     std::memmove(m_raw.data(), m_raw.constData() + cut, size_t(m_rawLength - cut));
     m_rawLength -= cut;
     m_position += cut;
-    if (atEnd && m_rawLength == 0)
+    if (m_device->atEnd() && m_rawLength == 0)
         m_ended = true;
-    return end - reinterpret_cast<QChar*>(out);
+    const qsizetype units = end - reinterpret_cast<QChar*>(to);
+    if (to == out)
+        return units;
+    m_pendingPos = 0;
+    m_pendingLength = units;
+    return takePending(out, room);
+}
+
+qsizetype TextFileReader::takePending(char16_t* out, qsizetype room)
+{
+    const qsizetype n = std::min(room, m_pendingLength - m_pendingPos);
+    std::memcpy(out, m_pending.data() + m_pendingPos, size_t(n) * 2);
+    m_pendingPos += n;
+    return n;
 }
 
 bool TextFileReader::keepsUtf8()
@@ -287,9 +317,13 @@ bool TextFileReader::keepsUtf8()
             tallyUtf8(u, have, t);
             break;
         }
-        qsizetype cut = cleanCut(u, have);
-        if (cut == 0)
-            cut = have;
+        const qsizetype cut = cleanCut(u, have);
+        if (cut == 0) {
+            // No place to cut in a long run of invalid bytes: read on.
+            if (have == buf.size())
+                buf.resize(buf.size() * 2);
+            continue;
+        }
         tallyUtf8(u, cut, t);
         std::memmove(buf.data(), buf.constData() + cut, size_t(have - cut));
         have -= cut;

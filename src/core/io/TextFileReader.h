@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -56,6 +57,7 @@ private:
     bool start();
     qsizetype fill(qsizetype want);  // m_raw gets up to want more bytes; -1 on a read error
     qsizetype readUtf8(char16_t* out, qsizetype room);
+    qsizetype takePending(char16_t* out, qsizetype room);
     qsizetype readWindows1252(char16_t* out, qsizetype room);
     qsizetype readUtf16(char16_t* out, qsizetype room);
     bool keepsUtf8();  // the rule for UTF-8 with invalid bytes, over the whole file
@@ -72,6 +74,9 @@ private:
     bool m_ended = false;
     QByteArray m_raw;  // bytes read and not yet decoded: [0, m_rawLength)
     qsizetype m_rawLength = 0;
+    std::vector<char16_t> m_pending;  // decoded and not yet taken: [m_pendingPos, m_pendingLength)
+    qsizetype m_pendingPos = 0;
+    qsizetype m_pendingLength = 0;
     QString m_error;
 };
 
