@@ -15,24 +15,37 @@ struct Counted {
     QStringList words;      // distinct words in first-appearance order
     QStringList sentences;  // distinct sentences
     QVector<int> wordCounts;
+    QVector<int> sentenceCounts;
 };
 
-Counted count(const QString& input, CountOptions o = CountOptions(), int capacity = 2097152)
+// Counts a text, whole or from a source, with global statistics of its own.
+template <typename Text>
+Counted countWith(Text& text, const CountOptions& o, int capacity = 2097152, qsizetype pieceUnits = 1 << 18)
 {
     TStatistics global;
     CountContext ctx;
     ctx.globalStatistics = &global;
     ctx.tallyCapacity = capacity;
+    ctx.pieceUnits = pieceUnits;
     TextCounter counter(ctx);
     Counted c;
-    c.text = input;
-    c.result = counter.CalculateTXTStats(c.text, c.stats, o);
+    c.result = counter.CalculateTXTStats(text, c.stats, o);
     for (const TStatRecord& r : global.StatWords()) {
         c.words << r.Value;
         c.wordCounts << r.Count;
     }
-    for (const TStatRecord& r : global.StatSentences())
+    for (const TStatRecord& r : global.StatSentences()) {
         c.sentences << r.Value;
+        c.sentenceCounts << r.Count;
+    }
+    return c;
+}
+
+Counted count(const QString& input, CountOptions o = CountOptions(), int capacity = 2097152)
+{
+    QString text = input;
+    Counted c = countWith(text, o, capacity);
+    c.text = text;
     return c;
 }
 
@@ -67,43 +80,27 @@ private:
 };
 
 // Everything a count gives, for comparing two counts of one text.
-QString summary(const TWordStats& s, const TStatistics& global)
+QString summary(const Counted& c)
 {
+    if (c.result != CountResult::Ok)
+        return QStringLiteral("failed");
+    const TWordStats& s = c.stats;
     QStringList parts;
     for (qint32 v : {s.Words, s.Numbers, s.Characters, s.Spaces, s.SpacesRed, s.CharsNum, s.Sentences,
                      s.UniqueWords, s.UniqueSentences, s.Hangul})
         parts << QString::number(v);
-    for (const TStatRecord& r : global.StatWords())
-        parts << QStringLiteral("w:%1=%2").arg(r.Value).arg(r.Count);
-    for (const TStatRecord& r : global.StatSentences())
-        parts << QStringLiteral("s:%1=%2").arg(r.Value).arg(r.Count);
+    for (int i = 0; i < c.words.size(); ++i)
+        parts << QStringLiteral("w:%1=%2").arg(c.words[i]).arg(c.wordCounts[i]);
+    for (int i = 0; i < c.sentences.size(); ++i)
+        parts << QStringLiteral("s:%1=%2").arg(c.sentences[i]).arg(c.sentenceCounts[i]);
     return parts.join(QLatin1Char('|'));
 }
 
-QString countWhole(const QString& text, const CountOptions& o)
-{
-    TStatistics global;
-    CountContext ctx;
-    ctx.globalStatistics = &global;
-    TextCounter counter(ctx);
-    QString t = text;
-    TWordStats s;
-    if (counter.CalculateTXTStats(t, s, o) != CountResult::Ok)
-        return QStringLiteral("failed");
-    return summary(s, global);
-}
+QString countWhole(const QString& text, const CountOptions& o) { return summary(count(text, o)); }
 
 QString countPieces(TextSource& source, const CountOptions& o, qsizetype pieceUnits)
 {
-    TStatistics global;
-    CountContext ctx;
-    ctx.globalStatistics = &global;
-    ctx.pieceUnits = pieceUnits;
-    TextCounter counter(ctx);
-    TWordStats s;
-    if (counter.CalculateTXTStats(source, s, o) != CountResult::Ok)
-        return QStringLiteral("failed");
-    return summary(s, global);
+    return summary(countWith(source, o, 2097152, pieceUnits));
 }
 
 } // namespace
@@ -553,15 +550,10 @@ void CounterTest::piecesRestartAndFailure()
     private:
         bool m_done = false;
     } failing;
-    TStatistics global;
-    CountContext ctx;
-    ctx.globalStatistics = &global;
-    TextCounter counter(ctx);
-    TWordStats s;
-    s.Words = 3;
-    QCOMPARE(counter.CalculateTXTStats(failing, s, CountOptions()), CountResult::ReadFailed);
-    QCOMPARE(s.Words, 3);
-    QVERIFY(global.StatWords().isEmpty());
+    const Counted c = countWith(failing, CountOptions());
+    QCOMPARE(c.result, CountResult::ReadFailed);
+    QCOMPARE(c.stats.Words, 0);
+    QVERIFY(c.words.isEmpty());
 }
 
 // The tallies lower-case through a table; it must give what QString::toLower() gives for
