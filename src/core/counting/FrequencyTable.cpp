@@ -137,9 +137,16 @@ bool FrequencyTable::foldKey(QStringView s, char16_t* out, Key* key)
         h = mixWord(h, w);
     }
     if (i < n) {
-        if (!foldUnits(p + i, out + i, n - i))
-            return false;
-        const quint64 w = loadTail(out + i, n - i);
+        quint64 w = loadTail(p + i, n - i);
+        if (!(w & kLanes(0xFF80))) {
+            w = foldAscii(w);
+            for (qsizetype k = i, v = 0; k < n; ++k, v += 16)
+                out[k] = char16_t(w >> v);
+        } else {
+            if (!foldUnits(p + i, out + i, n - i))
+                return false;
+            w = loadTail(out + i, n - i);
+        }
         all |= w;
         h = mixWord(h, w);
     }
@@ -194,17 +201,17 @@ void FrequencyTable::prefetchSlots(quint32 hash) const
         prefetch(m_slots + (hash & m_slotMask));
 }
 
-void FrequencyTable::prefetchEntry(quint32 hash) const
+int FrequencyTable::prefetchEntry(quint32 hash) const
 {
     if (!m_slots)
-        return;
+        return -1;
     for (quint32 i = hash & m_slotMask;; i = (i + 1) & m_slotMask) {
         const Slot s = m_slots[i];
         if (s.index == 0)
-            return;
+            return -1;
         if (s.hash == hash) {
             prefetch(&entry(int(s.index - 1)));
-            return;
+            return int(s.index - 1);
         }
     }
 }

@@ -43,9 +43,21 @@ public:
     int add(QStringView s, qint32 count = 1) { return add(makeKey(s), count); }
     int add(const Key& key, qint32 count);
     // Look-up hints for a key that will be added soon: fetch its slots now, and later (after
-    // a few other keys) the entry they point to. They change nothing.
+    // a few other keys) the entry they point to, whose index prefetchEntry returns (-1: none
+    // yet) for add to try first. They change nothing.
     void prefetchSlots(quint32 hash) const;
-    void prefetchEntry(quint32 hash) const;
+    int prefetchEntry(quint32 hash) const;
+    int add(const Key& key, qint32 count, int hint)
+    {
+        if (hint >= 0) {
+            Entry& e = entry(hint);
+            if (e.hash == key.hash && equals(e, key)) {
+                e.count += count;
+                return hint;
+            }
+        }
+        return add(key, count);
+    }
     // Merges other (whose entries are distinct) into this table and empties other: entries
     // already here gain counts, the others are appended in other's order; empty strings are
     // never appended.

@@ -76,10 +76,13 @@ public:
             key = FrequencyTable::makeKey(QStringView(buf.data(), lower.size()));
         }
         m_keys[(m_head + m_count) & (kDepth - 1)] = key;
+        m_hints[(m_head + m_count) & (kDepth - 1)] = -1;
         ++m_count;
         m_table.prefetchSlots(key.hash);
-        if (m_count > kDepth / 2)
-            m_table.prefetchEntry(m_keys[(m_head + m_count - 1 - kDepth / 2) & (kDepth - 1)].hash);
+        if (m_count > kDepth / 2) {
+            const int k = (m_head + m_count - 1 - kDepth / 2) & (kDepth - 1);
+            m_hints[k] = m_table.prefetchEntry(m_keys[k].hash);
+        }
     }
     // A buffer of room for n units that push() may take as its from (saves a copy).
     char16_t* text(qsizetype n)
@@ -106,7 +109,7 @@ private:
     }
     void addOldest()
     {
-        m_table.add(m_keys[m_head], 1);
+        m_table.add(m_keys[m_head], 1, m_hints[m_head]);
         m_head = (m_head + 1) & (kDepth - 1);
         --m_count;
     }
@@ -114,6 +117,7 @@ private:
     FrequencyTable& m_table;
     bool m_caseSensitive;
     FrequencyTable::Key m_keys[kDepth] = {};
+    int m_hints[kDepth] = {};  // the entry a key's slots pointed to while it waited
     std::vector<char16_t> m_buffers[kDepth];
     int m_head = 0;
     int m_count = 0;
