@@ -1,6 +1,7 @@
 #include "FrequencyTable.h"
 
 #include "CharClass.h"
+#include "io/LargeBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,6 +79,11 @@ FrequencyTable::~FrequencyTable()
 
 FrequencyTable::Key FrequencyTable::makeKey(QStringView s)
 {
+    return makeKeyOf(s);
+}
+
+FrequencyTable::Key FrequencyTable::makeKeyOf(QStringView s)
+{
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
     quint64 h = 0;
@@ -98,6 +104,11 @@ FrequencyTable::Key FrequencyTable::makeKey(QStringView s)
 }
 
 bool FrequencyTable::foldKey(QStringView s, char16_t* out, Key* key)
+{
+    return foldKeyOf(s, out, key);
+}
+
+bool FrequencyTable::foldKeyOf(QStringView s, char16_t* out, Key* key)
 {
     const char16_t* p = s.utf16();
     const char16_t* lower = charclass::lowerTable();
@@ -166,8 +177,10 @@ FrequencyTable::Entry& FrequencyTable::append()
     const quint32 v = quint32(m_size) + (1u << kFirstChunkBits);
     const int top = 31 - __builtin_clz(v);
     const size_t chunk = size_t(top - kFirstChunkBits);
-    if (chunk == m_chunks.size())
+    if (chunk == m_chunks.size()) {
         m_chunks.emplace_back(new Entry[size_t(1) << top]);
+        AdviseHugePages(m_chunks.back().get(), sizeof(Entry) << top);
+    }
     ++m_size;
     return m_chunks[chunk][v - (1u << top)];
 }
@@ -275,6 +288,8 @@ void FrequencyTable::grow()
     Slot* fresh = static_cast<Slot*>(std::calloc(n, sizeof(Slot)));
     if (!fresh)
         throw std::bad_alloc();
+    // A large index is read at random: huge pages spare most of its address translations.
+    AdviseHugePages(fresh, size_t(n) * sizeof(Slot));
     const quint32 mask = n - 1;
     if (m_slots) {
         for (quint32 j = 0; j <= m_slotMask; ++j) {
@@ -370,6 +385,62 @@ void FrequencyTable::mergeFrom(FrequencyTable& other)
     }
     adoptBlocks(other);
     other.clear();
+}
+
+std::vector<char16_t>& FrequencyTable::Queue::buffer(qsizetype n)
+{
+    std::vector<char16_t>& buf = m_buffers[(m_head + m_count) & (kDepth - 1)];
+    if (buf.size() < size_t(n) || buf.empty())
+        buf.resize(std::max<size_t>(size_t(n) * 2, 64));
+    return buf;
+}
+
+void FrequencyTable::Queue::addOldest()
+{
+    m_table.add(m_keys[m_head], 1, m_hints[m_head]);
+    m_head = (m_head + 1) & (kDepth - 1);
+    --m_count;
+}
+
+char16_t* FrequencyTable::Queue::text(qsizetype n)
+{
+    if (m_count == kDepth)
+        addOldest();
+    return buffer(n).data();
+}
+
+void FrequencyTable::Queue::push(const char16_t* from, qsizetype n)
+{
+    if (m_count == kDepth)
+        addOldest();
+    const int slot = (m_head + m_count) & (kDepth - 1);
+    std::vector<char16_t>& buf = buffer(n);
+    Key& key = m_keys[slot];
+    if (m_caseSensitive) {
+        if (from != buf.data())
+            std::memcpy(buf.data(), from, size_t(n) * 2);
+        key = makeKeyOf(QStringView(buf.data(), n));
+    } else if (!foldKeyOf(QStringView(from, n), buf.data(), &key)) {
+        // A surrogate pair or a character whose lower case is longer: in full.
+        const QString lower = QString(reinterpret_cast<const QChar*>(from), n).toLower();
+        if (buf.size() < size_t(lower.size()))
+            buf.resize(size_t(lower.size()));
+        std::memcpy(buf.data(), lower.utf16(), size_t(lower.size()) * 2);
+        key = makeKeyOf(QStringView(buf.data(), lower.size()));
+    }
+    m_hints[slot] = -1;
+    ++m_count;
+    m_table.prefetchSlots(key.hash);
+    if (m_count > kDepth / 2) {
+        const int k = (m_head + m_count - 1 - kDepth / 2) & (kDepth - 1);
+        m_hints[k] = m_table.prefetchEntry(m_keys[k].hash);
+    }
+}
+
+void FrequencyTable::Queue::flush()
+{
+    while (m_count > 0)
+        addOldest();
 }
 
 QString FrequencyTable::value(int i) const

@@ -42,22 +42,6 @@ public:
     // Adds count to the entry equal to s, appending it when it is new. Returns its index.
     int add(QStringView s, qint32 count = 1) { return add(makeKey(s), count); }
     int add(const Key& key, qint32 count);
-    // Look-up hints for a key that will be added soon: fetch its slots now, and later (after
-    // a few other keys) the entry they point to, whose index prefetchEntry returns (-1: none
-    // yet) for add to try first. They change nothing.
-    void prefetchSlots(quint32 hash) const;
-    int prefetchEntry(quint32 hash) const;
-    int add(const Key& key, qint32 count, int hint)
-    {
-        if (hint >= 0) {
-            Entry& e = entry(hint);
-            if (e.hash == key.hash && equals(e, key)) {
-                e.count += count;
-                return hint;
-            }
-        }
-        return add(key, count);
-    }
     // Merges other (whose entries are distinct) into this table and empties other: entries
     // already here gain counts, the others are appended in other's order; empty strings are
     // never appended.
@@ -70,6 +54,36 @@ public:
     TStatRecord at(int i) const { return TStatRecord{value(i), count(i)}; }
     TStatRecord operator[](int i) const { return at(i); }
     void clear();
+
+    // Keys on their way into a table. A look-up in a table of a million entries waits on
+    // memory twice (its slots, then the entry); keys wait here a few pushes while their slots
+    // and entries are fetched, and are added strictly in order, so the table ends as if each
+    // had been added at once.
+    class Queue {
+    public:
+        Queue(FrequencyTable& table, bool caseSensitive) : m_table(table), m_caseSensitive(caseSensitive) { }
+        // Entries the table will hold once the waiting keys are in, at most.
+        qsizetype sizeBound() const { return m_table.size() + m_count; }
+        // Lower-cases (unless case-sensitive) the text from as QString::toLower() would, into
+        // the queue, and queues it to be added with a count of 1. from may be what text()
+        // returned just before, for at least n units.
+        void push(const char16_t* from, qsizetype n);
+        char16_t* text(qsizetype n);
+        void flush();
+
+    private:
+        static constexpr int kDepth = 8;
+        std::vector<char16_t>& buffer(qsizetype n);
+        void addOldest();
+
+        FrequencyTable& m_table;
+        bool m_caseSensitive;
+        Key m_keys[kDepth] = {};
+        int m_hints[kDepth] = {};  // the entry a key's slots pointed to while it waited
+        std::vector<char16_t> m_buffers[kDepth];
+        int m_head = 0;
+        int m_count = 0;
+    };
 
     class const_iterator {
     public:
@@ -111,6 +125,24 @@ private:
     // Entries live in chunks of 64, 128, 256, ... so that none is ever moved and index i
     // maps to its chunk with one bit scan.
     static constexpr int kFirstChunkBits = 6;
+    static Key makeKeyOf(QStringView s);
+    // Look-up hints for a key that will be added soon: fetch its slots now, and later (after
+    // a few other keys) the entry they point to, whose index prefetchEntry returns (-1: none
+    // yet) for add to try first. They change nothing.
+    void prefetchSlots(quint32 hash) const;
+    int prefetchEntry(quint32 hash) const;
+    int add(const Key& key, qint32 count, int hint)
+    {
+        if (hint >= 0) {
+            Entry& e = entry(hint);
+            if (e.hash == key.hash && equals(e, key)) {
+                e.count += count;
+                return hint;
+            }
+        }
+        return add(key, count);
+    }
+    static bool foldKeyOf(QStringView s, char16_t* out, Key* key);
     const Entry& entry(int i) const;
     Entry& entry(int i) { return const_cast<Entry&>(static_cast<const FrequencyTable*>(this)->entry(i)); }
     Entry& append();

@@ -44,85 +44,6 @@ private:
     uint64_t m_bits[1024] = {};
 };
 
-// The keys of a tally on their way in. A look-up in a tally of a million entries waits on
-// memory twice (its slots, then the entry); keys wait here a few tokens while their slots and
-// entries are fetched, and are added strictly in order, so the tally ends as if each had been
-// added at once.
-class TallyQueue {
-public:
-    TallyQueue(FrequencyTable& table, bool caseSensitive) : m_table(table), m_caseSensitive(caseSensitive) { }
-
-    // Entries the table will hold once the waiting keys are in, at most.
-    qsizetype sizeBound() const { return m_table.size() + m_count; }
-
-    // Lower-cases (unless case-sensitive) the text from into the queue and queues its key.
-    // from may be the buffer that text() returned for the same length.
-    void push(const char16_t* from, qsizetype n)
-    {
-        if (m_count == kDepth)
-            addOldest();
-        std::vector<char16_t>& buf = buffer(n);
-        FrequencyTable::Key key;
-        if (m_caseSensitive) {
-            if (from != buf.data())
-                std::memcpy(buf.data(), from, size_t(n) * 2);
-            key = FrequencyTable::makeKey(QStringView(buf.data(), n));
-        } else if (!FrequencyTable::foldKey(QStringView(from, n), buf.data(), &key)) {
-            // A surrogate pair or a character whose lower case is longer: in full.
-            const QString lower = QString(reinterpret_cast<const QChar*>(from), n).toLower();
-            if (buf.size() < size_t(lower.size()))
-                buf.resize(size_t(lower.size()));
-            std::memcpy(buf.data(), lower.utf16(), size_t(lower.size()) * 2);
-            key = FrequencyTable::makeKey(QStringView(buf.data(), lower.size()));
-        }
-        m_keys[(m_head + m_count) & (kDepth - 1)] = key;
-        m_hints[(m_head + m_count) & (kDepth - 1)] = -1;
-        ++m_count;
-        m_table.prefetchSlots(key.hash);
-        if (m_count > kDepth / 2) {
-            const int k = (m_head + m_count - 1 - kDepth / 2) & (kDepth - 1);
-            m_hints[k] = m_table.prefetchEntry(m_keys[k].hash);
-        }
-    }
-    // A buffer of room for n units that push() may take as its from (saves a copy).
-    char16_t* text(qsizetype n)
-    {
-        if (m_count == kDepth)
-            addOldest();
-        return buffer(n).data();
-    }
-    void flush()
-    {
-        while (m_count > 0)
-            addOldest();
-    }
-    void discard() { m_count = 0; }
-
-private:
-    static constexpr int kDepth = 8;
-    std::vector<char16_t>& buffer(qsizetype n)
-    {
-        std::vector<char16_t>& buf = m_buffers[(m_head + m_count) & (kDepth - 1)];
-        if (buf.size() < size_t(n) || buf.empty())
-            buf.resize(std::max<size_t>(size_t(n) * 2, 64));
-        return buf;
-    }
-    void addOldest()
-    {
-        m_table.add(m_keys[m_head], 1, m_hints[m_head]);
-        m_head = (m_head + 1) & (kDepth - 1);
-        --m_count;
-    }
-
-    FrequencyTable& m_table;
-    bool m_caseSensitive;
-    FrequencyTable::Key m_keys[kDepth] = {};
-    int m_hints[kDepth] = {};  // the entry a key's slots pointed to while it waited
-    std::vector<char16_t> m_buffers[kDepth];
-    int m_head = 0;
-    int m_count = 0;
-};
-
 }  // namespace
 
 // One call's counters and flags. Positions are 1-based as in the counting rules: t[1..N].
@@ -191,7 +112,7 @@ private:
         }
     }
 
-    void checkRoom(TallyQueue& q)
+    void checkRoom(FrequencyTable::Queue& q)
     {
         if (q.sizeBound() >= ctx.tallyCapacity) {
             q.flush();
@@ -214,8 +135,8 @@ private:
     qsizetype N = 0;
     const CountOptions& o;
     CountContext& ctx;
-    TallyQueue m_words;
-    TallyQueue m_sentences;
+    FrequencyTable::Queue m_words;
+    FrequencyTable::Queue m_sentences;
     const uint8_t* const m_cls = table();
     CodeUnitSet D, C;
     QElapsedTimer m_timer;
