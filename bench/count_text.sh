@@ -25,7 +25,8 @@ export TALLYWISE_HOME="$work/home"
 measure() {
   local rc=0
   /usr/bin/time -f '%U %S %M' -o "$work/t" "$@" > "$work/out" 2> "$work/err" || rc=$?
-  awk -v rc="$rc" '{ printf "%.2f %d %d\n", $1 + $2, $3, rc }' "$work/t"
+  # A failing command has a first line of its own ("Command exited with non-zero status").
+  tail -n 1 "$work/t" | awk -v rc="$rc" '{ printf "%.2f %d %d\n", $1 + $2, $3, rc }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
