@@ -1,6 +1,7 @@
 // The counting rules, case by case, with the counts and the changes to the text they must give.
 #include "counting/TextCounter.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace tw;
@@ -14,28 +15,93 @@ struct Counted {
     QStringList words;      // distinct words in first-appearance order
     QStringList sentences;  // distinct sentences
     QVector<int> wordCounts;
+    QVector<int> sentenceCounts;
 };
 
-Counted count(const QString& input, CountOptions o = CountOptions(), int capacity = 2097152)
+// Counts a text, whole or from a source, with global statistics of its own.
+template <typename Text>
+Counted countWith(Text& text, const CountOptions& o, int capacity = 2097152, qsizetype pieceUnits = 1 << 18)
 {
     TStatistics global;
     CountContext ctx;
     ctx.globalStatistics = &global;
     ctx.tallyCapacity = capacity;
+    ctx.pieceUnits = pieceUnits;
     TextCounter counter(ctx);
     Counted c;
-    c.text = input;
-    c.result = counter.CalculateTXTStats(c.text, c.stats, o);
+    c.result = counter.CalculateTXTStats(text, c.stats, o);
     for (const TStatRecord& r : global.StatWords()) {
         c.words << r.Value;
         c.wordCounts << r.Count;
     }
-    for (const TStatRecord& r : global.StatSentences())
+    for (const TStatRecord& r : global.StatSentences()) {
         c.sentences << r.Value;
+        c.sentenceCounts << r.Count;
+    }
+    return c;
+}
+
+Counted count(const QString& input, CountOptions o = CountOptions(), int capacity = 2097152)
+{
+    QString text = input;
+    Counted c = countWith(text, o, capacity);
+    c.text = text;
     return c;
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+
+// A text handed over in pieces of the given sizes (the last size repeats), as a file is.
+class PieceSource : public TextSource {
+public:
+    PieceSource(const QString& text, QVector<qsizetype> sizes) : m_text(text), m_sizes(std::move(sizes)) { }
+    qsizetype read(char16_t* out, qsizetype room) override
+    {
+        const qsizetype want = m_sizes.at(std::min<qsizetype>(m_piece++, m_sizes.size() - 1));
+        const qsizetype n = std::min({room, want, m_text.size() - m_pos});
+        std::memcpy(out, m_text.utf16() + m_pos, size_t(n) * 2);
+        m_pos += n;
+        return n;
+    }
+    bool rewind() override
+    {
+        m_pos = 0;
+        m_piece = 0;
+        return true;
+    }
+    qint64 position() const override { return m_pos; }
+    qint64 size() const override { return m_text.size(); }
+
+private:
+    QString m_text;
+    QVector<qsizetype> m_sizes;
+    qsizetype m_pos = 0;
+    qsizetype m_piece = 0;
+};
+
+// Everything a count gives, for comparing two counts of one text.
+QString summary(const Counted& c)
+{
+    if (c.result != CountResult::Ok)
+        return QStringLiteral("failed");
+    const TWordStats& s = c.stats;
+    QStringList parts;
+    for (qint32 v : {s.Words, s.Numbers, s.Characters, s.Spaces, s.SpacesRed, s.CharsNum, s.Sentences,
+                     s.UniqueWords, s.UniqueSentences, s.Hangul})
+        parts << QString::number(v);
+    for (int i = 0; i < c.words.size(); ++i)
+        parts << QStringLiteral("w:%1=%2").arg(c.words[i]).arg(c.wordCounts[i]);
+    for (int i = 0; i < c.sentences.size(); ++i)
+        parts << QStringLiteral("s:%1=%2").arg(c.sentences[i]).arg(c.sentenceCounts[i]);
+    return parts.join(QLatin1Char('|'));
+}
+
+QString countWhole(const QString& text, const CountOptions& o) { return summary(count(text, o)); }
+
+QString countPieces(TextSource& source, const CountOptions& o, qsizetype pieceUnits)
+{
+    return summary(countWith(source, o, 2097152, pieceUnits));
+}
 
 } // namespace
 
@@ -57,6 +123,11 @@ private slots:
     void caseSensitivity();
     void globalMergeKeepsFirstAppearanceOrder();
     void progressIsReportedAtMostEvery100ms();
+    void piecesCountAsTheWhole_data();
+    void piecesCountAsTheWhole();
+    void piecesRestartAndFailure();
+    void foldingIsQtLowerCase();
+    void bigTalliesMergeInOrder();
 };
 
 // Columns: W, Nu, Ch, Sp, R, CN, S; -1 = not checked.
@@ -367,6 +438,214 @@ void CounterTest::progressIsReportedAtMostEvery100ms()
         QVERIFY2(at[i] - at[i - 1] >= 100, "progress reported twice within 100 ms");
     if (!at.isEmpty())
         QCOMPARE(lastMax, big.size());
+}
+
+// A text read in pieces counts as the whole text, wherever the pieces end: inside a word,
+// a number, a surrogate pair, between a letter and its mark, between CR and LF, at a
+// sentence end.
+void CounterTest::piecesCountAsTheWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("flags");  // 1 ignore number sentences, 2 numerals as numbers, 4 Han, 8 case-sensitive
+    QTest::newRow("sentences") << QStringLiteral("Hello world. Bye! Hello world.") << 0;
+    QTest::newRow("decimal and connectors") << QStringLiteral("Pi is 3.14 exactly. 1_000 and 1_x, 7_") << 0;
+    QTest::newRow("numbered lines") << QStringLiteral("1. Intro.\r\n2. Body.\r\n3 4 5.\r\n") << 1;
+    QTest::newRow("numerals as numbers") << QStringLiteral("3rd place, 2nd try. R2D2 x1") << 2;
+    QTest::newRow("spaces and tabs") << QStringLiteral("word  \t word \t\t\v end  ") << 0;
+    QTest::newRow("combining marks") << QStringLiteral("a\u0301b c\u0301\u0302d. \u0301x 12\u20E3 \u0939\u093F\u0902\u0926\u0940.") << 0;
+    QTest::newRow("surrogate pairs") << QStringLiteral("Emoji \U0001F600 here. \U0001F600\U0001F600x \U00010400\U00010428 done") << 0;
+    QTest::newRow("CRLF") << QStringLiteral("Hello world \r\nNext line.\r\n\r\nThird, one!\r\nlast\n") << 0;
+    QTest::newRow("folding") << QStringLiteral("GRÖSSE größe İstanbul ΣΊΣΥΦΟΣ σίσυφος. ǅemal ǆemal DŽ.") << 0;
+    QTest::newRow("case-sensitive") << QStringLiteral("Word word WORD. Word.") << 8;
+    QTest::newRow("leading NUL") << QStringLiteral("\u0000 Hello\u0000 world\u0007.") << 0;
+    QTest::newRow("Han and Hangul") << QStringLiteral("\u4E2D\u6587 test \uD55C\uAE00. \u4E2Dx\u6587 2 \u4E2D.") << 4;
+    QTest::newRow("paragraph and line separators") << QStringLiteral("one\u2029two\u2028three four\u2029") << 0;
+    QTest::newRow("ends with a delimiter") << QStringLiteral("Done.") << 0;
+    QTest::newRow("ends in a space") << QStringLiteral("Done ") << 0;
+    // A longer text of every kind of code unit above, in a random order.
+    const QString parts[] = {QStringLiteral("word"), QStringLiteral("Mot"), QStringLiteral("42"), QStringLiteral(" "),
+                             QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("."), QStringLiteral("!"),
+                             QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("_"), QStringLiteral("@"),
+                             QStringLiteral("\u0301"), QStringLiteral("\U0001F600"), QStringLiteral("ß"),
+                             QStringLiteral("İ"), QStringLiteral(","), QStringLiteral("\u4E2D"), QStringLiteral("3")};
+    QRandomGenerator rng(20);
+    for (int k = 0; k < 3; ++k) {
+        QString mixed;
+        while (mixed.size() < 160)
+            mixed += parts[rng.bounded(int(std::size(parts)))];
+        QTest::newRow(qPrintable(QStringLiteral("mixed %1").arg(k))) << mixed << (k == 2 ? 5 : k);
+    }
+}
+
+void CounterTest::piecesCountAsTheWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, flags);
+    CountOptions o;
+    o.ignoreSentencesContainingNumbers = flags & 1;
+    o.countWordWithNumsAsNums = flags & 2;
+    o.countHanAsWords = flags & 4;
+    o.caseSensitive = flags & 8;
+    const QString whole = countWhole(text, o);
+    QVERIFY(whole != QStringLiteral("failed"));
+    // Two pieces, split at every position.
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        PieceSource source(text, {at, text.size()});
+        const QString got = countPieces(source, o, 1 << 16);
+        if (got != whole)
+            QFAIL(qPrintable(QStringLiteral("split at %1:\n%2\nwhole:\n%3").arg(at).arg(got, whole)));
+    }
+    // Pieces of every size up to 9, with the smallest room the counter asks for.
+    for (qsizetype size = 1; size <= 9; ++size) {
+        PieceSource source(text, {size});
+        const QString got = countPieces(source, o, 4);
+        if (got != whole)
+            QFAIL(qPrintable(QStringLiteral("pieces of %1:\n%2\nwhole:\n%3").arg(size).arg(got, whole)));
+    }
+}
+
+void CounterTest::piecesRestartAndFailure()
+{
+    // A source that finds it must start again (another encoding) counts only what follows.
+    class Restarting : public TextSource {
+    public:
+        qsizetype read(char16_t* out, qsizetype room) override
+        {
+            const QString text = m_restarted ? QStringLiteral("x y z.") : QStringLiteral("aaa bbb ccc ");
+            if (!m_restarted && m_pos == text.size()) {
+                m_restarted = true;
+                m_pos = 0;
+                return kRestart;
+            }
+            const qsizetype n = std::min<qsizetype>(room, text.size() - m_pos);
+            std::memcpy(out, text.utf16() + m_pos, size_t(n) * 2);
+            m_pos += n;
+            return n;
+        }
+        bool rewind() override { return true; }
+        qint64 position() const override { return m_pos; }
+        qint64 size() const override { return 12; }
+
+    private:
+        bool m_restarted = false;
+        qsizetype m_pos = 0;
+    } restarting;
+    QCOMPARE(countPieces(restarting, CountOptions(), 4), countWhole(QStringLiteral("x y z."), CountOptions()));
+
+    class Failing : public TextSource {
+    public:
+        qsizetype read(char16_t* out, qsizetype room) override
+        {
+            if (m_done)
+                return kFailed;
+            m_done = true;
+            const qsizetype n = std::min<qsizetype>(room, 4);
+            std::memcpy(out, u"one two", size_t(n) * 2);
+            return n;
+        }
+        bool rewind() override { return true; }
+        qint64 position() const override { return 0; }
+        qint64 size() const override { return 7; }
+
+    private:
+        bool m_done = false;
+    } failing;
+    const Counted c = countWith(failing, CountOptions());
+    QCOMPARE(c.result, CountResult::ReadFailed);
+    QCOMPARE(c.stats.Words, 0);
+    QVERIFY(c.words.isEmpty());
+}
+
+// The tallies lower-case through a table; it must give what QString::toLower() gives for
+// every character, and hand what it cannot fold (surrogate pairs, longer lower cases) back.
+void CounterTest::foldingIsQtLowerCase()
+{
+    std::vector<char16_t> out(8);
+    int handedBack = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        const QString s = QString::fromUcs4(&cp, 1);
+        const QString lower = s.toLower();
+        FrequencyTable::Key key;
+        if (FrequencyTable::foldKey(s, out.data(), &key)) {
+            if (key.text != QStringView(lower) || key.hash != FrequencyTable::makeKey(lower).hash
+                || key.latin1 != FrequencyTable::makeKey(lower).latin1)
+                QFAIL(qPrintable(QStringLiteral("U+%1 folds to %2, Qt gives %3")
+                                     .arg(quint32(cp), 4, 16, QLatin1Char('0'))
+                                     .arg(key.text.toString(), lower)));
+        } else {
+            ++handedBack;
+            QVERIFY2(s.size() == 2 || lower.size() != 1, qPrintable(QString::number(quint32(cp), 16)));
+        }
+    }
+    QVERIFY(handedBack > 0xFFFF);  // the supplementary planes, and U+0130
+    // Whole strings, also across the four-unit steps of the hash.
+    QRandomGenerator rng(7);
+    for (int k = 0; k < 2000; ++k) {
+        QString s;
+        const int n = 1 + rng.bounded(20);
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = rng.bounded(4) == 0 ? char16_t(rng.bounded(0x80)) : char16_t(rng.bounded(0xD800));
+            s += QChar(c);
+        }
+        const QString lower = s.toLower();
+        std::vector<char16_t> buf(size_t(s.size()));
+        FrequencyTable::Key key;
+        if (FrequencyTable::foldKey(s, buf.data(), &key)) {
+            QCOMPARE(key.text.toString(), lower);
+            QCOMPARE(key.hash, FrequencyTable::makeKey(lower).hash);
+        } else {
+            QVERIFY(lower.size() != s.size() || s.contains(QChar(0x130)));
+        }
+    }
+    // What the table hands back is lower-cased in full by the counter.
+    const Counted c = count(QStringLiteral("İstanbul \U00010400x \U00010428x"), CountOptions());
+    QCOMPARE(c.words, (QStringList{QStringLiteral("i\u0307stanbul"), QStringLiteral("x")}));
+}
+
+// Tallies of many entries: merging keeps first-appearance order and sums counts, into an
+// empty table (taken whole) and into a filled one.
+void CounterTest::bigTalliesMergeInOrder()
+{
+    FrequencyTable a, b, merged;
+    QVector<QString> order;
+    QHash<QString, int> expected;
+    auto note = [&](const QString& v, int n) {
+        if (!expected.contains(v))
+            order << v;
+        expected[v] += n;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const QString v = QStringLiteral("entry%1%2").arg(i * 7919 % 100003).arg(i % 3 ? QString() : QStringLiteral("-long-enough-to-leave-the-entry"));
+        a.add(v, 1 + i % 5);
+    }
+    for (int i = 0; i < a.size(); ++i)
+        note(a.value(i), a.count(i));
+    for (int i = 50000; i < 150000; ++i)
+        b.add(QStringLiteral("entry%1").arg(i), 2);
+    b.add(QString(), 4);  // never appended
+    for (int i = 0; i < b.size(); ++i) {
+        if (!b.value(i).isEmpty())
+            note(b.value(i), b.count(i));
+    }
+    merged.mergeFrom(a);
+    QVERIFY(a.isEmpty());
+    merged.mergeFrom(b);
+    QVERIFY(b.isEmpty());
+    QCOMPARE(merged.size(), order.size());
+    for (int i = 0; i < merged.size(); ++i) {
+        QCOMPARE(merged.value(i), order[i]);
+        QCOMPARE(merged.count(i), expected[order[i]]);
+        QCOMPARE(merged.find(order[i]), i);
+    }
+    QCOMPARE(merged.find(QStringLiteral("nowhere")), -1);
+    // An empty string in a table merged into an empty one is dropped as well.
+    FrequencyTable withEmpty, target;
+    withEmpty.add(QStringLiteral("x"), 1);
+    withEmpty.add(QString(), 1);
+    target.mergeFrom(withEmpty);
+    QCOMPARE(target.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(CounterTest)

@@ -1,6 +1,8 @@
 // Whole text files: UTF-16 LE with mark on write; marks, UTF-8 and Windows-1252 on read.
 #include "io/TextFile.h"
+#include "io/TextFileReader.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,7 @@ private slots:
     void decoding();
     void missingFileLeavesTextUntouched();
     void unwritableFileReportsAndKeepsOldContent();
+    void piecesDecodeAsTheWhole();
 
 private:
     QString write(const QByteArray& bytes)
@@ -92,6 +95,70 @@ void TextFileTest::unwritableFileReportsAndKeepsOldContent()
     QString error;
     QVERIFY(!SaveWideStringToFile(QStringLiteral("x"), m_dir.filePath(QStringLiteral("no/such/dir/f.txt")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+namespace {
+// Decodes bytes with a reader of the given chunk, asking for room units at a time.
+QString decodeInPieces(const QByteArray& bytes, qsizetype chunk, qsizetype room)
+{
+    TextFileReader reader(chunk);
+    reader.open(bytes.constData(), bytes.size());
+    QString out;
+    std::vector<char16_t> buf(static_cast<size_t>(room));
+    for (;;) {
+        const qsizetype n = reader.read(buf.data(), room);
+        if (n == TextSource::kRestart) {
+            out.clear();
+            continue;
+        }
+        if (n <= 0)
+            break;
+        out.append(reinterpret_cast<const QChar*>(buf.data()), n);
+    }
+    return out;
+}
+} // namespace
+
+// A file read in pieces decodes exactly as the whole file, whatever the pieces cut: multi-byte
+// sequences, invalid bytes, the choice between UTF-8 and Windows-1252, UTF-16 code units.
+void TextFileTest::piecesDecodeAsTheWhole()
+{
+    const QByteArray parts[] = {"a", "b ", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xE6\x97", "\xF0\x9F",
+                                "\x80", "\xC3", "\xFF", "\xC0\xAF", "\xED\xA0\x80", "\r\n", QByteArray("\0", 1)};
+    QRandomGenerator rng(23);
+    for (int k = 0; k < 400; ++k) {
+        QByteArray bytes;
+        if (k % 5 == 1)
+            bytes = "\xEF\xBB\xBF";
+        else if (k % 5 == 2)
+            bytes = k % 2 ? "\xFF\xFE" : "\xFE\xFF";
+        // Mostly valid text with a few faults, or mostly faults: both sides of the rule.
+        const int faults = k % 3 == 0 ? 8 : 1;
+        while (bytes.size() < 60 + rng.bounded(60)) {
+            const int pick = rng.bounded(int(std::size(parts)));
+            if (pick >= 5 && rng.bounded(10) >= faults)
+                continue;
+            bytes += parts[pick];
+        }
+        const QString whole = decodeInPieces(bytes, 1 << 20, 1 << 20);
+        QCOMPARE(whole, DecodeTextBytes(bytes.constData(), bytes.size()));
+        for (qsizetype chunk : {16, 17, 18, 19, 23, 31}) {
+            for (qsizetype room : {4, 5, 7, 64}) {
+                const QString got = decodeInPieces(bytes, chunk, room);
+                if (got != whole)
+                    QFAIL(qPrintable(QStringLiteral("%1 in chunks of %2, room %3").arg(QString::fromLatin1(bytes.toHex(' '))).arg(chunk).arg(room)));
+            }
+        }
+    }
+    // Through a file, and over the size limit.
+    const QByteArray text = QByteArray("Gr\xC3\xB6\xC3\x9F" "e ").repeated(5000);
+    TextFileReader reader(64);
+    QString error;
+    QVERIFY(reader.open(write(text), &error));
+    QString s;
+    QVERIFY(ReadAllText(reader, s, &error));
+    QCOMPARE(s, QStringLiteral("Größe ").repeated(5000));
+    QCOMPARE(reader.position(), reader.size());
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

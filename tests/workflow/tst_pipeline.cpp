@@ -31,6 +31,7 @@ private slots:
     void withoutAnalysis_data();
     void withoutAnalysis();
     void savedContent();
+    void plainTextCountedInPieces();
     void batchProtocol();
     void progressOnlyWhileAnalysing();
     void cancelBetweenFiles();
@@ -146,6 +147,51 @@ void TestPipeline::savedContent()
     QVERIFY(LoadWideStringFromFile(QDir(Paths::contentTmpFolder()).filePath(QStringLiteral("report.txt[TW].txt")), copy));
     QCOMPARE(copy, QStringLiteral("Saved text."));
     QVERIFY(Paths::contentTmpFolder().startsWith(m_home.path()));
+}
+
+// A plain text that is only counted is read in pieces; its row and statistics are those of the
+// same file read whole (as it is when its text is also saved).
+void TestPipeline::plainTextCountedInPieces()
+{
+    QString big;
+    for (int i = 0; big.size() < 1300000; ++i)
+        big += QStringLiteral("Größe %1 naïve_x Word word. Ελλάδα \U0001F600 ok!\r\n").arg(i % 977);
+    const QString utf8 = QDir(m_files.path()).filePath(QStringLiteral("big.txt"));
+    QFile f(utf8);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(big.toUtf8());
+    f.close();
+    const QString legacy = QDir(m_files.path()).filePath(QStringLiteral("legacy.txt"));
+    QFile g(legacy);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray("Gru\xDF\x93 f\xFCr M\xFCller. ").repeated(20000));
+    g.close();
+    const QString empty = QDir(m_files.path()).filePath(QStringLiteral("nul.txt"));
+    QFile h(empty);
+    QVERIFY(h.open(QIODevice::WriteOnly));
+    h.write(QByteArray("\0\xFF abc", 6));
+    h.close();
+    const QStringList files = {utf8, legacy, write(QStringLiteral("wide.txt"), big.left(300000)), empty};
+
+    auto run = [&files](bool whole) {
+        AnalysisSession s;
+        s.ctx.options.set(QStringLiteral("BoxAutoSaveContent"), whole);
+        for (const QString& file : files)
+            s.ProcessFile(file, true, 0);
+        QStringList out;
+        for (const TListRecord& row : s.ListRecords)
+            out << QStringList(row.Values.begin(), row.Values.end()).join(QLatin1Char(';'));
+        for (const TStatRecord& r : s.GlobalStatistics.StatWords())
+            out << QStringLiteral("%1=%2").arg(r.Value).arg(r.Count);
+        for (const TStatRecord& r : s.GlobalStatistics.StatSentences())
+            out << QStringLiteral("%1=%2").arg(r.Value).arg(r.Count);
+        return out;
+    };
+    const QStringList inPieces = run(false);
+    const QStringList whole = run(true);
+    QCOMPARE(inPieces.size(), whole.size());
+    QCOMPARE(inPieces, whole);
+    QVERIFY(inPieces.first().contains(QStringLiteral("big.txt")));
 }
 
 void TestPipeline::batchProtocol()

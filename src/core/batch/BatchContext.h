@@ -4,6 +4,7 @@
 // so the core stays re-entrant and several batches can run side by side.
 
 #include "counting/CustomBlocks.h"
+#include "io/TextFileReader.h"
 #include "counting/Records.h"
 #include "settings/Options.h"
 #include "batch/Host.h"
@@ -38,6 +39,11 @@ struct BatchContext {
     bool ExportingText = false;
     bool ExportWithoutNumbers = false;
     QString ExportedText;
+
+    // A plain text file that is only counted need not be read whole: while StreamPlainText is
+    // set, the text reader opens it and leaves it here for the counter to read in pieces.
+    bool StreamPlainText = false;
+    std::shared_ptr<TextFileReader> StreamedText;
 
     // Set by the face while the metadata changer processes added files automatically.
     std::function<void(const QString& file)> processMetaFile;

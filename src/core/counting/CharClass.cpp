@@ -1,5 +1,6 @@
 #include "CharClass.h"
 
+#include <QString>
 #include <array>
 
 namespace tw::charclass {
@@ -54,6 +55,33 @@ std::array<uint8_t, 65536> build()
 const uint8_t* table()
 {
     static const std::array<uint8_t, 65536> t = build();
+    return t.data();
+}
+
+namespace {
+std::array<char16_t, 65536> buildLower()
+{
+    std::array<char16_t, 65536> t{};
+    for (uint32_t u = 0; u < 65536; ++u) {
+        const char16_t c = char16_t(u);
+        if (QChar::isSurrogate(c))
+            continue;
+        const char16_t l = char16_t(QChar::toLower(char32_t(u)));
+        t[u] = l;
+        // The string mapping differs from the character's own where the lower case is longer
+        // (full case mapping, U+0130): ask the string for every character that has a case.
+        if (l != c || QChar::isUpper(c) || QChar::isTitleCase(c)) {
+            const QString s = QString(QChar(c)).toLower();
+            t[u] = s.size() == 1 ? s.at(0).unicode() : 0;
+        }
+    }
+    return t;
+}
+} // namespace
+
+const char16_t* lowerTable()
+{
+    static const std::array<char16_t, 65536> t = buildLower();
     return t.data();
 }
 

@@ -18,6 +18,10 @@ enum : uint8_t {
 
 const uint8_t* table();  // 65536 entries
 
+// The lower case of each code unit of the basic plane as QString::toLower() gives it, or 0
+// where that is not one code unit of its own (surrogates, U+0130); U+0000 maps to itself.
+const char16_t* lowerTable();  // 65536 entries
+
 inline uint8_t of(char16_t c) { return table()[c]; }
 inline bool isWordChar(uint8_t f) { return f & (Letter | Digit); }
 inline bool isSpaceLike(uint8_t f) { return !(f & Printable) || (f & SpaceSep); }

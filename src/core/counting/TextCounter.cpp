@@ -4,6 +4,8 @@
 #include "settings/Options.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tw {
@@ -28,8 +30,10 @@ namespace {
 
 using namespace charclass;
 
-struct TallyFull {};
-struct Cancelled {};
+struct TallyFull { };
+struct Cancelled { };
+struct ReadFailed { };
+struct Restarted { };
 
 class CodeUnitSet {
 public:
@@ -40,11 +44,15 @@ private:
     uint64_t m_bits[1024] = {};
 };
 
+}  // namespace
+
 // One call's counters and flags. Positions are 1-based as in the counting rules: t[1..N].
-class Run {
+// The text is either a whole string or, read in pieces, a buffer that holds what is still
+// needed of the text before (the open sentence) and the next piece.
+class CountRun {
 public:
-    Run(QString& text, const CountOptions& o, CountContext& ctx, FrequencyTable& words, FrequencyTable& sentences)
-        : m_text(text), o(o), ctx(ctx), m_wordTally(words), m_sentenceTally(sentences)
+    CountRun(const CountOptions& o, CountContext& ctx, FrequencyTable& words, FrequencyTable& sentences)
+        : o(o), ctx(ctx), m_words(words, o.caseSensitive), m_sentences(sentences, o.caseSensitive)
     {
         D.add(0x2028);
         D.add(0x000D);
@@ -56,12 +64,21 @@ public:
         m_timer.start();
     }
 
-    void run();
+    void run(QString& text);
+    void run(TextSource& source);
+    void flushTallies()
+    {
+        m_words.flush();
+        m_sentences.flush();
+    }
 
-    qint32 words = 0, numbers = 0, characters = 0, spaces = 0, redundant = 0, digitChars = 0,
-           sentences = 0, hangul = 0;
+    qint32 words = 0, numbers = 0, characters = 0, spaces = 0, redundant = 0, digitChars = 0, sentences = 0, hangul = 0;
+    qint64 unitsRead = 0;  // of a text read in pieces
 
 private:
+    // Where the main pass stopped in a text whose end it has not seen yet.
+    enum class Resume { Segment, Skip, NonWord };
+
     uint8_t of(char16_t c) const { return m_cls[c]; }
     bool isBreak(char16_t c) const { return D.has(c) || (of(c) & ParaSep); }
     bool inD(char16_t c) const { return D.has(c); }
@@ -70,8 +87,12 @@ private:
     void progressCheck(qint64 pos, qint64 max)
     {
         if (m_timer.elapsed() > 100) {
-            if (ctx.fileProgress)
-                ctx.fileProgress(pos, max);
+            if (ctx.fileProgress) {
+                if (m_source)
+                    ctx.fileProgress(std::max<qint64>(m_source->position(), 1), std::max<qint64>(m_source->size(), 1));
+                else
+                    ctx.fileProgress(pos, max);
+            }
             m_timer.restart();
         }
     }
@@ -91,57 +112,55 @@ private:
         }
     }
 
-    FrequencyTable::Key foldedKey(QStringView raw);
-    void tallyWord(qsizetype a, qsizetype b);
+    void checkRoom(FrequencyTable::Queue& q)
+    {
+        if (q.sizeBound() >= ctx.tallyCapacity) {
+            q.flush();
+            if (q.sizeBound() >= ctx.tallyCapacity)
+                throw TallyFull{};
+        }
+    }
+    void tallyWord(qsizetype a, qsizetype b) { tallyWord(t + a, b - a + 1); }
+    void tallyWord(const char16_t* text, qsizetype n);
     void countNumber(qsizetype a, qsizetype b);
     void closeSentence(qsizetype a, qsizetype b);
-    void hanPass();
-    void mainPass();
+    void hanUnit(char16_t* unit, qint64 index, qint64 count);
+    void hanPass(TextSource& source);
+    // Scans t[P..] to N when final, else up to the cut: a space-like code unit that is no
+    // connector, so that no token reaches past it and nothing before it looks past the next.
+    void mainPass(bool final, qsizetype cut);
+    qsizetype nextPiece(TextSource& source, char16_t* out, qsizetype room);
 
-    QString& m_text;
     char16_t* t = nullptr;  // t[1..N]
     qsizetype N = 0;
     const CountOptions& o;
     CountContext& ctx;
-    FrequencyTable& m_wordTally;
-    FrequencyTable& m_sentenceTally;
+    FrequencyTable::Queue m_words;
+    FrequencyTable::Queue m_sentences;
     const uint8_t* const m_cls = table();
     CodeUnitSet D, C;
     QElapsedTimer m_timer;
-    std::vector<char16_t> m_fold;  // scratch for lower-cased tokens
-    QString m_foldString;
-    std::vector<char16_t> m_sentence;  // scratch for sentence texts
+    TextSource* m_source = nullptr;
 
     qint32 wordsInSentence = 0, numbersInSentence = 0;
     bool sentenceOpen = false, numberSeen = false, prevSpace = false, hasDigit = false;
     qsizetype sentenceStart = 0;
+    qsizetype P = 1;
+    Resume m_resume = Resume::Segment;
+    unsigned m_tick = 0;
 };
 
-FrequencyTable::Key Run::foldedKey(QStringView raw)
+void CountRun::tallyWord(const char16_t* text, qsizetype n)
 {
-    if (o.caseSensitive)
-        return FrequencyTable::makeKey(raw);
-    if (m_fold.size() < size_t(raw.size()))
-        m_fold.resize(size_t(raw.size()) * 2);
-    FrequencyTable::Key key;
-    if (FrequencyTable::foldAsciiKey(raw, m_fold.data(), &key))
-        return key;
-    m_foldString = raw.toString().toLower();
-    return FrequencyTable::makeKey(m_foldString);
-}
-
-void Run::tallyWord(qsizetype a, qsizetype b)
-{
-    if (m_wordTally.size() >= ctx.tallyCapacity)
-        throw TallyFull{};
+    checkRoom(m_words);
     hasDigit = false;
     ++words;
     ++wordsInSentence;
     if (o.analyzeRepetitions)
-        m_wordTally.add(foldedKey(QStringView(t + a, b - a + 1)), 1);
+        m_words.push(text, n);
 }
 
-void Run::countNumber(qsizetype a, qsizetype b)
+void CountRun::countNumber(qsizetype a, qsizetype b)
 {
     if (o.exportMode) {
         for (qsizetype i = a; i <= b; ++i) {
@@ -154,10 +173,9 @@ void Run::countNumber(qsizetype a, qsizetype b)
     ++numbersInSentence;
 }
 
-void Run::closeSentence(qsizetype a, qsizetype b)
+void CountRun::closeSentence(qsizetype a, qsizetype b)
 {
-    if (m_sentenceTally.size() >= ctx.tallyCapacity)
-        throw TallyFull{};
+    checkRoom(m_sentences);
     if (o.ignoreSentencesContainingNumbers && wordsInSentence == 0) {
         numbers -= numbersInSentence;
         numbersInSentence = 0;
@@ -179,67 +197,75 @@ void Run::closeSentence(qsizetype a, qsizetype b)
             break;
         --b;
     }
-    if (m_sentence.size() < size_t(b - a + 1))
-        m_sentence.resize(size_t(b - a + 1) * 2);
-    char16_t* out = m_sentence.data();
+    char16_t* out = o.analyzeRepetitions ? m_sentences.text(std::max<qsizetype>(b - a + 1, 0)) : nullptr;
     qsizetype len = 0;
     for (qsizetype i = a; i <= b; ++i) {
         const char16_t c = t[i];
         if (of(c) & Printable) {
-            out[len++] = c;
+            if (out)
+                out[len] = c;
+            ++len;
             continue;
         }
         if (c != 0x0D && c != 0x0A)
             t[i] = 0x20;
-        if (i != a && t[i - 1] != 0x20)
-            out[len++] = t[i];
+        if (i != a && t[i - 1] != 0x20) {
+            if (out)
+                out[len] = t[i];
+            ++len;
+        }
     }
     ++sentences;
-    if (o.analyzeRepetitions) {
-        m_sentenceTally.add(foldedKey(QStringView(out, len)), 1);
-    }
+    if (o.analyzeRepetitions)
+        m_sentences.push(out, len);
 }
 
-void Run::hanPass()
+void CountRun::hanUnit(char16_t* unit, qint64 index, qint64 count)
 {
-    if (ctx.progressMessage)
-        ctx.progressMessage(QStringLiteral("Analysing han ideograph and hangul syllable..."));
-    for (qsizetype i = 1; i <= N; ++i) {
-        if (of(t[i]) & HanHangul) {
-            ++hangul;
-            tallyWord(i, i);
-            t[i] = 0x20;
-            ++characters;
-            --spaces;
-        }
-        if (i % 5000 == 0)
-            progressCheck(i, N);
+    if (of(*unit) & HanHangul) {
+        ++hangul;
+        tallyWord(unit, 1);
+        *unit = 0x20;
+        ++characters;
+        --spaces;
     }
+    if (index % 5000 == 0)
+        progressCheck(index, count);
 }
 
-void Run::mainPass()
+void CountRun::mainPass(bool final, qsizetype cut)
 {
-    qsizetype P = 1;
+    const qsizetype end = final ? N : cut;
     char16_t c = 0;
-    unsigned tick = 0;
+    switch (m_resume) {
+    case Resume::Segment: break;
+    case Resume::Skip: goto skip;
+    case Resume::NonWord: c = t[P]; goto nonWord;
+    }
     for (;;) {
         // 1. Segment start.
-        if (P > N)
+        if (P > end) {
+            m_resume = Resume::Segment;
             return;
-        if ((++tick & 1023) == 0)
+        }
+        if ((++m_tick & 1023) == 0)
             progressCheck(P, N);
     restart:
         // 2. Restart.
         prevSpace = false;
+    skip:
         // 3. Skip space-like code units.
         while (isSpaceLike(of(t[P]))) {
             tallyNonWord(t[P]);
-            if (++P > N)
+            if (++P > end) {
+                m_resume = Resume::Skip;
                 return;
+            }
         }
         if (sentenceStart == 0)
             sentenceStart = P;
         c = t[P];
+    nonWord:
         // 5./4. Non-word code units until a token starts.
         while (!isWordChar(of(c))) {
             if (isBreak(c) && P - 1 > sentenceStart && sentenceOpen) {
@@ -248,8 +274,10 @@ void Run::mainPass()
                 goto restart;
             }
             tallyNonWord(c);
-            if (++P > N)
+            if (++P > end) {
+                m_resume = Resume::NonWord;
                 return;
+            }
             c = t[P];
         }
         // 6. Token.
@@ -301,7 +329,8 @@ void Run::mainPass()
                 break;
         }
         if (P > N) {
-            // 8. Token at the end of the text.
+            // 8. Token at the end of the text (only a final text gets here: elsewhere the cut
+            // ends every token before it).
             if (!isNumber) {
                 if (o.countWordWithNumsAsNums && hasDigit)
                     countNumber(W, N);
@@ -314,6 +343,7 @@ void Run::mainPass()
             hasDigit = false;
             closeSentence(sentenceStart, N);
             sentenceStart = 0;
+            m_resume = Resume::Segment;
             return;
         }
         // 7. Token end; t[P] follows the token.
@@ -343,40 +373,174 @@ void Run::mainPass()
     }
 }
 
-void Run::run()
+void CountRun::run(QString& text)
 {
-    N = m_text.size();
+    N = text.size();
     if (N == 0)
         return;
-    t = reinterpret_cast<char16_t*>(m_text.data()) - 1;
+    t = reinterpret_cast<char16_t*>(text.data()) - 1;
     if (t[1] == 0x0000)
         t[1] = 0x0008;
-    if (o.countHanAsWords)
-        hanPass();
-    mainPass();
+    if (o.countHanAsWords) {
+        if (ctx.progressMessage)
+            ctx.progressMessage(QStringLiteral("Analysing han ideograph and hangul syllable..."));
+        for (qsizetype i = 1; i <= N; ++i)
+            hanUnit(&t[i], i, N);
+    }
+    mainPass(true, N);
     if (cancelRequested())
         throw Cancelled{};
     if (sentenceStart > 0 && sentenceOpen)
         closeSentence(sentenceStart, N);
 }
 
-} // namespace
+qsizetype CountRun::nextPiece(TextSource& source, char16_t* out, qsizetype room)
+{
+    const qsizetype n = source.read(out, room);
+    if (n == TextSource::kRestart)
+        throw Restarted{};
+    if (n == TextSource::kFailed)
+        throw ReadFailed{};
+    return n;
+}
+
+void CountRun::hanPass(TextSource& source)
+{
+    if (ctx.progressMessage)
+        ctx.progressMessage(QStringLiteral("Analysing han ideograph and hangul syllable..."));
+    std::vector<char16_t> piece(size_t(std::max<qsizetype>(ctx.pieceUnits, 4)));
+    qint64 index = 0;
+    bool first = true;
+    for (;;) {
+        const qsizetype n = nextPiece(source, piece.data(), qsizetype(piece.size()));
+        if (n == 0)
+            break;
+        if (first && piece[0] == 0x0000)
+            piece[0] = 0x0008;
+        first = false;
+        for (qsizetype i = 0; i < n; ++i)
+            hanUnit(&piece[size_t(i)], ++index, source.size());
+    }
+    if (!source.rewind())
+        throw ReadFailed{};
+}
+
+void CountRun::run(TextSource& source)
+{
+    m_source = &source;
+    if (o.countHanAsWords)
+        hanPass(source);
+    const qsizetype pieceUnits = std::max<qsizetype>(ctx.pieceUnits, 4);
+    std::vector<char16_t> buffer(size_t(pieceUnits) * 2 + 1);
+    N = 0;
+    P = 1;
+    bool first = true;
+    for (;;) {
+        // Keep what is still needed of the text before: the open sentence, and whatever
+        // follows the cut.
+        const qsizetype keep = sentenceStart > 0 ? std::min(sentenceStart, P) : P;
+        if (keep > 1) {
+            std::memmove(buffer.data() + 1, buffer.data() + keep, size_t(N - keep + 1) * 2);
+            N -= keep - 1;
+            P -= keep - 1;
+            if (sentenceStart > 0)
+                sentenceStart -= keep - 1;
+        }
+        if (buffer.size() < size_t(N + pieceUnits + 1))
+            buffer.resize(size_t(N + pieceUnits) * 2 + 1);
+        t = buffer.data();
+        const qsizetype n = nextPiece(source, t + N + 1, pieceUnits);
+        if (n > 0) {
+            char16_t* piece = t + N + 1;
+            if (first && piece[0] == 0x0000)
+                piece[0] = 0x0008;
+            first = false;
+            if (o.countHanAsWords) {
+                for (qsizetype i = 0; i < n; ++i) {
+                    if (of(piece[i]) & HanHangul)
+                        piece[i] = 0x20;
+                }
+            }
+            N += n;
+            unitsRead += n;
+        }
+        if (n == 0) {
+            if (N >= P)
+                mainPass(true, N);
+            break;
+        }
+        // The last cut in the piece; none: read on (one token or sentence spans the pieces).
+        qsizetype cut = N - 1;
+        while (cut >= P && !(isSpaceLike(of(t[cut])) && !C.has(t[cut])))
+            --cut;
+        if (cut >= P)
+            mainPass(false, cut);
+    }
+    if (cancelRequested())
+        throw Cancelled{};
+    if (sentenceStart > 0 && sentenceOpen)
+        closeSentence(sentenceStart, N);
+}
+
+namespace {
+
+template <typename Run> CountResult runCounting(Run&& count, FrequencyTable& words, FrequencyTable& sentences)
+{
+    try {
+        count();
+    } catch (const Cancelled&) {
+        words.clear();
+        sentences.clear();
+        return CountResult::Cancelled;
+    } catch (const TallyFull&) {
+        return CountResult::OutOfMemory;  // the tallies keep their entries until the next call
+    } catch (const ReadFailed&) {
+        words.clear();
+        sentences.clear();
+        return CountResult::ReadFailed;
+    }
+    return CountResult::Ok;
+}
+
+}  // namespace
 
 CountResult TextCounter::CalculateTXTStats(QString& text, TWordStats& stats, const CountOptions& options)
 {
     m_words.clear();
     m_sentences.clear();
-    Run r(text, options, m_ctx, m_words, m_sentences);
-    try {
-        r.run();
-    } catch (const Cancelled&) {
+    CountRun r(options, m_ctx, m_words, m_sentences);
+    const CountResult result = runCounting(
+        [&] {
+            r.run(text);
+            r.flushTallies();
+        },
+        m_words, m_sentences);
+    return result == CountResult::Ok ? finish(r, stats, options) : result;
+}
+
+CountResult TextCounter::CalculateTXTStats(TextSource& source, TWordStats& stats, const CountOptions& options)
+{
+    for (;;) {
         m_words.clear();
         m_sentences.clear();
-        return CountResult::Cancelled;
-    } catch (const TallyFull&) {
-        return CountResult::OutOfMemory;  // the tallies keep their entries until the next call
+        CountRun r(options, m_ctx, m_words, m_sentences);
+        try {
+            const CountResult result = runCounting(
+                [&] {
+                    r.run(source);
+                    r.flushTallies();
+                },
+                m_words, m_sentences);
+            m_lastTextEmpty = r.unitsRead == 0;
+            return result == CountResult::Ok ? finish(r, stats, options) : result;
+        } catch (const Restarted&) {
+            // The source found it must be read otherwise (another encoding): count afresh.
+        }
     }
+}
 
+CountResult TextCounter::finish(const CountRun& r, TWordStats& stats, const CountOptions& options)
+{
     stats.Words += r.words;
     stats.Numbers += r.numbers;
     stats.Characters = r.characters;
@@ -425,4 +589,4 @@ void SetOfficeCounts(TWordStats& stats, const TOfficeCounts& oc)
     stats.MSPages = oc.Pages;
 }
 
-} // namespace tw
+}  // namespace tw

@@ -4,6 +4,7 @@
 #include "FrequencyTable.h"
 #include "Records.h"
 #include "Statistics.h"
+#include "io/TextFileReader.h"
 #include "settings/Options.h"
 
 #include <QString>
@@ -36,12 +37,19 @@ struct CountContext {
     std::function<void(const QString&)> progressMessage;        // DoProgress with bar unchanged
     std::function<void(qint64 pos, qint64 max)> fileProgress;   // DoFileProgress
     int tallyCapacity = 2097152;
+    // Code units asked of a TextSource at a time (a text read in pieces).
+    qsizetype pieceUnits = qsizetype(1) << 18;
     // Without globalStatistics: keep the tallies of a text that would have been merged, for
     // the caller to take (files counted on several threads are merged later, in list order).
     bool keepTallies = false;
 };
 
-enum class CountResult { Ok, Cancelled, OutOfMemory };
+enum class CountResult {
+    Ok,
+    Cancelled,
+    OutOfMemory,
+    ReadFailed,  // a text read in pieces could not be read to its end (the source's error())
+};
 
 // The word processor's counts in the MS fields of a record.
 void SetOfficeCounts(TWordStats& stats, const TOfficeCounts& counts);
@@ -55,18 +63,27 @@ public:
     // Counts text (changed in place as the counting rules say) into stats.
     // On Cancelled and OutOfMemory stats is left as it was passed.
     CountResult CalculateTXTStats(QString& text, TWordStats& stats, const CountOptions& options);
+    // The same for a text read piece by piece (a file decoded as it is read), which is never
+    // held in memory as a whole: counts, tallies and failures are those of the whole text.
+    // The changes the counting makes to the text are not kept. Progress is the source's.
+    CountResult CalculateTXTStats(TextSource& source, TWordStats& stats, const CountOptions& options);
 
     // The per-text tallies; empty between calls except after OutOfMemory and when the
     // context keeps them.
     const FrequencyTable& WordTally() const { return m_words; }
     const FrequencyTable& SentenceTally() const { return m_sentences; }
+    // Whether the last text counted from a TextSource had no code unit at all.
+    bool lastTextWasEmpty() const { return m_lastTextEmpty; }
     // Moves the kept tallies out (both empty when nothing was kept).
     void takeTallies(FrequencyTable& words, FrequencyTable& sentences);
 
 private:
+    CountResult finish(const class CountRun& r, TWordStats& stats, const CountOptions& options);
+
     CountContext& m_ctx;
     FrequencyTable m_words;
     FrequencyTable m_sentences;
+    bool m_lastTextEmpty = false;
 };
 
 } // namespace tw

@@ -4,6 +4,7 @@
 #include "ProgramSource.h"
 #include "batch/BatchContext.h"
 #include "io/TextFile.h"
+#include "io/TextFileReader.h"
 
 namespace tw {
 
@@ -13,6 +14,15 @@ void TextReader::Extract(const QString& path, QString& res, int& usefullChars, B
     const bool source = m_sources && IsProgramSourceExtension(ext) > 0 && !ctx.CustomAnalysisOn;
     QString text;
     QString error;
+    if (!source && ctx.StreamPlainText) {
+        auto reader = std::make_shared<TextFileReader>();
+        if (!reader->open(path, &error)) {
+            ctx.failSilently(error);
+            return;
+        }
+        ctx.StreamedText = std::move(reader);
+        return;
+    }
     if (!LoadWideStringFromFile(path, source ? text : res, &error)) {
         ctx.failSilently(error);
         return;

@@ -28,10 +28,9 @@ FileCounter::FileCounter(TStatistics* globalStatistics) : m_counter(m_countCtx)
     m_countCtx.keepTallies = globalStatistics == nullptr;
 }
 
-CountResult FileCounter::Count(BatchContext& ctx, QString& text, TWordStats& stats, bool exportMode)
+CountOptions FileCounter::prepare(BatchContext& ctx)
 {
-    CountOptions o = CountOptions::fromOptions(ctx.options);
-    o.exportMode = exportMode;
+    const CountOptions o = CountOptions::fromOptions(ctx.options);
     m_countCtx.officeCounts = ctx.OfficeCounts;
     m_countCtx.cancel = ctx.cancel;
     if (ctx.host && !ctx.OleProcessing) {
@@ -46,10 +45,30 @@ CountResult FileCounter::Count(BatchContext& ctx, QString& text, TWordStats& sta
         m_countCtx.progressMessage = nullptr;
         m_countCtx.fileProgress = nullptr;
     }
-    const CountResult r = m_counter.CalculateTXTStats(text, stats, o);
+    return o;
+}
+
+void FileCounter::countChanged(BatchContext& ctx, CountResult r, const CountOptions& o)
+{
     if (r == CountResult::Ok && o.analyzeTextStatistics && o.analyzeRepetitions && ctx.host
         && m_countCtx.globalStatistics)
         ctx.host->StatisticsChanged();
+}
+
+CountResult FileCounter::Count(BatchContext& ctx, QString& text, TWordStats& stats, bool exportMode)
+{
+    CountOptions o = prepare(ctx);
+    o.exportMode = exportMode;
+    const CountResult r = m_counter.CalculateTXTStats(text, stats, o);
+    countChanged(ctx, r, o);
+    return r;
+}
+
+CountResult FileCounter::Count(BatchContext& ctx, TextSource& text, TWordStats& stats)
+{
+    const CountOptions o = prepare(ctx);
+    const CountResult r = m_counter.CalculateTXTStats(text, stats, o);
+    countChanged(ctx, r, o);
     return r;
 }
 
@@ -62,9 +81,17 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
         ctx.host->ShowFileName(file);
     // An automation client's results do not depend on the keyboard.
     const bool analyse = autoAnalyze(ctx) && !(ctx.host && !ctx.OleProcessing && ctx.host->LeftAltIsPressed());
+    // A plain text that is only counted is read in pieces as it is counted.
+    std::shared_ptr<TextFileReader> streamed;
     if (analyse) {
         DoBatchProgress(ctx, kGettingContentText, -1, -1);
-        if (GetFileText(file, text, usefullChars, ctx) == ExtractOutcome::Skipped)
+        ctx.StreamPlainText = !ctx.CustomAnalysisOn && !ctx.ExportingText
+            && !ctx.options.checked(opt::BoxAutoSaveContent);
+        const ExtractOutcome got = GetFileText(file, text, usefullChars, ctx);
+        ctx.StreamPlainText = false;
+        streamed = std::move(ctx.StreamedText);
+        ctx.StreamedText.reset();
+        if (got == ExtractOutcome::Skipped)
             return ProcessOutcome::Skipped;
         if (ctx.CustomAnalysisOn)
             ProcessCustomBlocks(text, usefullChars, ctx.customBlocks);
@@ -84,8 +111,9 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
     if (analyse)
         DoBatchProgress(ctx, kAnalysingContentText, -1, -1);
     const bool exportMode = ctx.ExportingText && ctx.ExportWithoutNumbers;
-    if (!text.isEmpty() || exportMode) {
-        const CountResult r = Count(ctx, text, stats, exportMode);
+    if (streamed || !text.isEmpty() || exportMode) {
+        const TWordStats before = stats;
+        const CountResult r = streamed ? Count(ctx, *streamed, stats) : Count(ctx, text, stats, exportMode);
         if (r == CountResult::Cancelled)
             return ProcessOutcome::Cancelled;
         if (r == CountResult::OutOfMemory) {
@@ -93,7 +121,15 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
                 *error = kNotEnoughMemoryText;
             return ProcessOutcome::Failed;
         }
-        m_counted = true;
+        if (r == CountResult::ReadFailed) {
+            // As a text file that cannot be read at all: nothing counted, the failure noted.
+            stats = before;
+            ctx.failSilently(streamed->error());
+        } else if (streamed && m_counter.lastTextWasEmpty()) {
+            stats = before;  // an empty text is not counted, as when it is read whole
+        } else {
+            m_counted = true;
+        }
     }
     if (ctx.processMetaFile)
         ctx.processMetaFile(file);

@@ -31,6 +31,8 @@ public:
 
     // Counting with ctx's options, cancel flag, host and OfficeCounts.
     CountResult Count(BatchContext& ctx, QString& text, TWordStats& stats, bool exportMode = false);
+    // The same for a text read in pieces.
+    CountResult Count(BatchContext& ctx, TextSource& text, TWordStats& stats);
 
     // Reads and counts file into stats. Failed sets error. counted() tells whether a text was
     // counted (only then do the MS fields come from OfficeCounts).
@@ -41,6 +43,9 @@ public:
     void takeTallies(FrequencyTable& words, FrequencyTable& sentences) { m_counter.takeTallies(words, sentences); }
 
 private:
+    CountOptions prepare(BatchContext& ctx);
+    void countChanged(BatchContext& ctx, CountResult r, const CountOptions& o);
+
     CountContext m_countCtx;
     TextCounter m_counter;
     bool m_counted = false;
