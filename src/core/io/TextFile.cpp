@@ -1,6 +1,5 @@
 #include "TextFile.h"
 
-#include "FileBytes.h"
 #include "LargeBuffer.h"
 #include "TextFileReader.h"
 
