@@ -121,6 +121,9 @@ void TestStatsExport::commandsNeedFigures()
     for (const char* name : exports)
         QVERIFY2(action(*w, name)->isEnabled(), name);
     QVERIFY(button->isEnabled());
+    // Tools > Export statistics follows its commands.
+    auto* item = w->findChild<QAction*>(QStringLiteral("AExportStatsAsTextItem"));
+    QVERIFY(item && item->isEnabled());
 
     // No rows checked: the panel shows 0 files, still figures.
     action(*w, "ACheckNone")->trigger();
@@ -132,6 +135,7 @@ void TestStatsExport::commandsNeedFigures()
     for (const char* name : exports)
         QVERIFY2(!action(*w, name)->isEnabled(), name);
     QVERIFY(!button->isEnabled());
+    QVERIFY(!item->isEnabled());
 }
 
 void TestStatsExport::popupAtTheButton()
