@@ -17,6 +17,14 @@ file(RELATIVE_PATH TW_SHARE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTAL
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/core/settings/ShippedFiles.cpp
   TARGET_DIRECTORY tallywise_core PROPERTIES COMPILE_DEFINITIONS "TALLYWISE_SHARE_FROM_BIN=\"${TW_SHARE_FROM_BIN}\"")
 
+# Readers loaded with the first file of their kind (extraction/FormatModule.h) go to lib/tallywise;
+# the programs find them relative to their own folder too.
+set(TW_MODULE_DIR lib/tallywise)
+file(RELATIVE_PATH TW_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TW_MODULE_DIR})
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/core/extraction/FormatModule.cpp TARGET_DIRECTORY tallywise_core
+  APPEND PROPERTY COMPILE_DEFINITIONS "TALLYWISE_MODULES_FROM_BIN=\"${TW_MODULES_FROM_BIN}\"")
+install(TARGETS tallywise-pdf tallywise-ole LIBRARY DESTINATION ${TW_MODULE_DIR})
+
 find_program(TALLYWISE_PANDOC pandoc REQUIRED)
 find_program(TALLYWISE_RSVG rsvg-convert REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

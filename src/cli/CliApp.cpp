@@ -2,6 +2,7 @@
 
 #include "CountCommand.h"
 #include "CountRequest.h"
+#include "MetadataCommand.h"
 #include "SettingsCommand.h"
 #include "TemplatesCommand.h"
 #include "TextWidth.h"
@@ -21,6 +22,7 @@ void printUsage(QTextStream& s)
          "  count FILE...     count the text of documents (and folders) and price it\n"
          "  templates ...     list, show, create, rename and delete report templates\n"
          "  settings ...      write, check and list the options of a settings file\n"
+         "  metadata FILE...  replace the properties of documents (title, author...), remove the others\n"
          "  help [COMMAND]    this text, or the options of a command\n"
          "\n"
          "Options:\n"
@@ -51,6 +53,10 @@ int help(const QStringList& topics, QTextStream& out, QTextStream& err)
     }
     if (topic == QLatin1String("templates"))
         return TemplatesCommand(out, err).run({topic, QStringLiteral("--help")});
+    if (topic == QLatin1String("metadata")) {
+        out << MetadataCommand::HelpText(TerminalWidth());
+        return 0;
+    }
     err << "tallywise-cli help: unknown command '" << topic << "'\n";
     printUsage(err);
     return 2;
@@ -76,6 +82,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
         return TemplatesCommand(out, err).run(rest);
     if (command == QLatin1String("settings"))
         return SettingsCommand(out, err).run(rest);
+    if (command == QLatin1String("metadata"))
+        return MetadataCommand(out, err).run(rest);
     if (command == QLatin1String("help"))
         return help(args.mid(2), out, err);
     err << "tallywise-cli: unknown command '" << command << "'\n";

@@ -1,15 +1,16 @@
 #include "CountInputs.h"
 
+#include "io/NativePath.h"
 #include "io/TextFile.h"
 #include "workflow/PathList.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::cli {
@@ -104,19 +105,21 @@ bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice
         for (const QString& folder : prepared.unsearchable)
             add(folder, folder, QStringLiteral("cannot search this folder"));
         for (const QString& file : prepared.files) {
-            const QFileInfo fi(file);
+            // Names that are not valid UTF-8 keep their bytes (see NativePath), so the checks
+            // go to the system with those bytes.
+            struct stat st {};
             QString problem;
-            if (!fi.exists())
+            if (!statNative(file, &st))
                 problem = QStringLiteral("no such file");
-            else if (!fi.isFile())
+            else if (!S_ISREG(st.st_mode))
                 problem = QStringLiteral("not a regular file");
-            else if (!fi.isReadable())
+            else if (::access(encodeNativePath(file).constData(), R_OK) != 0)
                 problem = QStringLiteral("permission denied");
-            const QString path = QDir::cleanPath(fi.absoluteFilePath());
-            add(path, path, problem);
+            const QString path = QDir::cleanPath(QDir::isAbsolutePath(file) ? file : QDir::current().absoluteFilePath(file));
+            add(path, displayPath(path), problem);
         }
         if (!prepared.missing.isEmpty())
-            add(arg, arg, QStringLiteral("no such file"));
+            add(arg, displayPath(arg), QStringLiteral("no such file"));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include "io/NativePath.h"
 #include "settings/ShippedFiles.h"
 
 #include <QCoreApplication>
@@ -16,5 +17,9 @@ int main(int argc, char** argv)
     for (const QString& e : seeded.errors)
         err << "tallywise-cli: note: " << e << "\n";
     err.flush();
-    return tw::cli::run(QCoreApplication::arguments());
+    // A file name that is not valid UTF-8 keeps its bytes (Qt's own decoding would lose them).
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << tw::decodeNativeName(QByteArray(argv[i]));
+    return tw::cli::run(args);
 }

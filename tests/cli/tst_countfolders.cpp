@@ -1,5 +1,6 @@
 // tallywise-cli count over folders: files found with or without subfolders, totals of all.
 #include "CliApp.h"
+#include "io/NativePath.h"
 #include "io/TextFile.h"
 
 #include <QDir>
@@ -8,6 +9,10 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestCountFolders : public QObject {
     Q_OBJECT
@@ -18,6 +23,7 @@ private slots:
     void missingPathsAreReported();
     void eachFileOnceAndNothingCounted_data();
     void eachFileOnceAndNothingCounted();
+    void namesThatAreNotUtf8AreCounted();
 
 private:
     int count(const QStringList& args, QJsonObject* json, QString* err = nullptr);
@@ -138,6 +144,36 @@ void TestCountFolders::eachFileOnceAndNothingCounted()
     const QJsonObject totals = json.value(QStringLiteral("totals")).toObject();
     QCOMPARE(totals.value(QStringLiteral("Files")).toInt(-1), files);
     QVERIFY(totals.value(QStringLiteral("Total amount")).isDouble());
+}
+
+void TestCountFolders::namesThatAreNotUtf8AreCounted()
+{
+    // Names in Latin-1 from an old archive: Qt's folder listing leaves them out.
+    const QByteArray root = QFile::encodeName(m_dir.path()) + "/latin1";
+    QCOMPARE(::mkdir(root.constData(), 0755), 0);
+    QCOMPARE(::mkdir(QByteArray(root + "/d\xe9p\xf4t").constData(), 0755), 0);
+    const auto write = [](const QByteArray& path, const QByteArray& text) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size()) && ::close(fd) == 0;
+    };
+    QVERIFY(write(root + "/caf\xe9.txt", "one two three"));
+    QVERIFY(write(root + "/d\xe9p\xf4t/notes.txt", "four five"));
+    QVERIFY(write(root + "/plain.txt", "six"));
+
+    QJsonObject json;
+    QString err;
+    QCOMPARE(count({tw::decodeNativeName(root)}, &json, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QStringList names;
+    for (const QJsonValue& row : json.value(QStringLiteral("files")).toArray())
+        names << row.toObject().value(QStringLiteral("File name")).toString();
+    QCOMPARE(names, (QStringList{QString::fromUtf8("caf\xef\xbf\xbd.txt"), QStringLiteral("plain.txt"),
+                                 QStringLiteral("notes.txt")}));
+    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Only words")).toInt(), 6);
+
+    // Named on the command line, the file keeps its bytes too.
+    QCOMPARE(count({tw::decodeNativeName(root + "/caf\xe9.txt")}, &json, &err), 0);
+    QCOMPARE(json.value(QStringLiteral("totals")).toObject().value(QStringLiteral("Only words")).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestCountFolders)

@@ -26,10 +26,11 @@ private slots:
     void unknownFormatSkippedByDefault();
     void unknownFormatAsHtml();
     void unreadableFilesFailTheRun();
+    void pdfReaderModuleMissing();
 
 private:
     QString write(const QString& name, const QByteArray& data);
-    Run count(const QStringList& args);
+    Run count(const QStringList& args, const QString& program = QString());
     QTemporaryDir m_dir;
     QString m_cli;
 };
@@ -47,11 +48,11 @@ QString TestCliExtraction::write(const QString& name, const QByteArray& data)
     return writeTestFile(m_dir.filePath(name), data);
 }
 
-Run TestCliExtraction::count(const QStringList& args)
+Run TestCliExtraction::count(const QStringList& args, const QString& program)
 {
     QProcess p;
     // stderr is no terminal: no progress bar, but the notes that --quiet would leave out.
-    p.start(m_cli, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json")} + args);
+    p.start(program.isEmpty() ? m_cli : program, QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json")} + args);
     Run r;
     if (!p.waitForFinished(60000))
         return r;
@@ -137,6 +138,33 @@ void TestCliExtraction::unreadableFilesFailTheRun()
     QVERIFY2(err.contains(QLatin1String("locked.pdf")) && err.contains(QLatin1String("password")), qPrintable(err));
     QVERIFY2(err.contains(QLatin1String("Cannot open XML document!")), qPrintable(err));
     QVERIFY2(err.contains(QLatin1String("Error reading XML document!")), qPrintable(err));
+}
+
+void TestCliExtraction::pdfReaderModuleMissing()
+{
+    // A copy of the program away from its build tree and installation finds no PDF reader: each
+    // PDF file fails with a reason that says so, the other files are still counted.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString program = bin.filePath(QStringLiteral("tallywise-cli"));
+    QVERIFY(QFile::copy(m_cli, program));
+    PdfMaker maker;
+    maker.pages = {{"Some text"}};
+    const QString pdf1 = write(QStringLiteral("one.pdf"), maker.build());
+    const QString pdf2 = write(QStringLiteral("two.pdf"), maker.build());
+    const QString txt = write(QStringLiteral("three.txt"), "three words here");
+    const Run r = count({pdf1, txt, pdf2}, program);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.files.size(), 1);
+    QCOMPARE(r.files[0].toObject().value(QLatin1String("Only words")).toInt(), 3);
+    QCOMPARE(r.notCounted.size(), 2);
+    for (const QJsonValue& v : r.notCounted)
+        QVERIFY2(v.toObject().value(QLatin1String("error")).toString().contains(QLatin1String("PDF reader")),
+                 qPrintable(v.toObject().value(QLatin1String("error")).toString()));
+    const QString err = r.errLines.join(QLatin1Char('\n'));
+    QVERIFY2(err.contains(QLatin1String("one.pdf")) && err.contains(QLatin1String("two.pdf"))
+                 && err.contains(QLatin1String("tallywise-pdf.so not found")),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCliExtraction)

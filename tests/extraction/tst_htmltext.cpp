@@ -1,6 +1,7 @@
 // HTML markup to text: the scan, entity decoding and folding, with the entity table.
 #include "extraction/HtmlEntities.h"
 #include "extraction/HtmlExtractor.h"
+#include "io/TextFile.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -17,6 +18,7 @@ private slots:
     void onePassEqualsThreePasses();
     void entityTable();
     void garbageAndControlCharacters();
+    void fileBytesDecodedWhileScanned();
 };
 
 void TestHtmlText::conversion_data()
@@ -133,6 +135,38 @@ void TestHtmlText::garbageAndControlCharacters()
     QCOMPARE(HtmlToPlainText(QStringLiteral("abc<")), QStringLiteral("abc"));
     QCOMPARE(HtmlToPlainText(QStringLiteral("abc<!-")), QStringLiteral("abc"));
     QCOMPARE(HtmlToPlainText(QStringLiteral("abc&")), QStringLiteral("abc&"));
+}
+
+void TestHtmlText::fileBytesDecodedWhileScanned()
+{
+    // An HTML file's UTF-8 bytes are decoded while they are scanned; the text must be what
+    // decoding the whole file first and converting it gives, whatever the bytes: multi-byte
+    // characters in text, tags, scripts and comments, the dotted capital I in tag names, C1
+    // controls, soft hyphens, byte-order marks, and files that are not UTF-8 at all.
+    const QByteArray tokens[] = {"<", ">", "<br>", "<BR/>", "<script>", "</script>", "</scr\xC4\xB0pt>", "<style ",
+                                 " style>", "<!--", "-->", "&", ";", "&amp;", "&shy;", "\xC2\xAD", "\r\n", "\n", "a",
+                                 " ", "\t", "<p>", "</p>", "caf\xC3\xA9", "\xD0\xB4\xD0\xBE\xD0\xBC", "\xE2\x82\xAC",
+                                 "\xF0\x9F\x98\x80", "\xC2\x85", "\x7F", QByteArray("\0", 1), "<SCR\xC4\xB0PT>",
+                                 "a longer run of plain words, well over sixteen bytes; ",
+                                 "<p class=\"x\" title=\"d\xC3\xA9j\xC3\xA0 vu\">"};
+    const QByteArray odd[] = {"\xFF", "\xC3", "\xE9", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xF4\x90\x80\x80", "\xC0\xAF",
+                              "\xEF\xBB\xBF", "\x80"};
+    QRandomGenerator rng(5);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray bytes;
+        if (round % 10 == 1)
+            bytes = "\xEF\xBB\xBF";
+        else if (round % 10 == 2)
+            bytes = "\xFF\xFE";
+        const int count = rng.bounded(1, 60);
+        for (int k = 0; k < count; ++k)
+            bytes += tokens[rng.bounded(int(std::size(tokens)))];
+        if (round % 4 == 3)  // some bytes that are not well-formed UTF-8, anywhere
+            bytes.insert(rng.bounded(bytes.size() + 1), odd[rng.bounded(int(std::size(odd)))]);
+        const QString expected = QStringView(u"\0 ", 2) + HtmlToPlainText(DecodeTextBytes(bytes.constData(), bytes.size()));
+        QCOMPARE(HtmlFileText(bytes.constData(), bytes.size()), expected);
+    }
+    QCOMPARE(HtmlFileText("", 0), QStringView(u"\0 ", 2).toString());
 }
 
 QTEST_GUILESS_MAIN(TestHtmlText)

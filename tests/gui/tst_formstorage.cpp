@@ -423,7 +423,7 @@ void FormStorageTest::otherWindowsKeepTheirTexts()
     {
         QWidget analysis;
         auto* start = new QLineEdit(QStringLiteral(" {"), &analysis);
-        start->setObjectName(QStringLiteral("EditCustomTextBlockStart"));
+        start->setObjectName(QStringLiteral("EditCustomBlockStart"));
         auto* box = new QCheckBox(&analysis);
         box->setObjectName(QStringLiteral("BoxBlockMatchCase"));
         box->setChecked(true);
@@ -441,7 +441,7 @@ void FormStorageTest::otherWindowsKeepTheirTexts()
              QStringLiteral("\" {\""));
     QWidget analysis;
     auto* start = new QLineEdit(&analysis);
-    start->setObjectName(QStringLiteral("EditCustomTextBlockStart"));
+    start->setObjectName(QStringLiteral("EditCustomBlockStart"));
     auto* box = new QCheckBox(&analysis);
     box->setObjectName(QStringLiteral("BoxBlockMatchCase"));
     QVERIFY(customTextAnalysisStorage().restore(&analysis));

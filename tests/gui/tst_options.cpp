@@ -133,6 +133,8 @@ void OptionsTest::mainWindowHasOneControlPerOption()
                 continue;
             if (const auto* edit = qobject_cast<const QLineEdit*>(o); edit && edit->isReadOnly())
                 continue;  // totals and other displays
+            if (o->objectName() == QLatin1String("ComboTemplateFiles"))
+                continue;  // picks a template file; the choice is not a setting
             QVERIFY2(OptionsRegistry::instance().find(o->objectName()),
                      qPrintable(QStringLiteral("%1 in %2 is no option").arg(o->objectName(), QLatin1String(area))));
         }

@@ -147,6 +147,31 @@ printf 'my statistics %%words%%\r\n' >"$home/Statistics.txt"
 TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" --version >/dev/null
 grep -q 'my statistics' "$home/Statistics.txt" || fail "a later start overwrote the user's Statistics.txt"
 
+# Readers with heavy libraries are modules loaded with the first file that needs them:
+# installed, found by the installed program, and not linked at start.
+need "$usr/lib/tallywise/tallywise-pdf.so"
+need "$usr/lib/tallywise/tallywise-ole.so"
+ldd "$usr/bin/tallywise-cli" | grep -E -q 'poppler|gsf' && fail "tallywise-cli links poppler or libgsf at start"
+python3 - "$tmp/page.pdf" <<'PDF'
+import sys
+content = b"BT /F1 12 Tf 72 720 Td (Three short words.) Tj ET"
+objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+           b" /Resources << /Font << /F1 5 0 R >> >> >>",
+           b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content),
+           b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+pdf, offsets = b"%PDF-1.4\n", []
+for i, o in enumerate(objects):
+    offsets.append(len(pdf))
+    pdf += b"%d 0 obj\n%s\nendobj\n" % (i + 1, o)
+xref = len(pdf)
+pdf += b"xref\n0 6\n0000000000 65535 f \n" + b"".join(b"%010d 00000 n \n" % o for o in offsets)
+pdf += b"trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % xref
+open(sys.argv[1], "wb").write(pdf)
+PDF
+pdfwords=$(TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --format csv "$tmp/page.pdf" | sed -n 2p | cut -d, -f1)
+[ "$pdfwords" = 3 ] || fail "the installed program counted '$pdfwords' words in a PDF of three"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1

@@ -117,6 +117,51 @@ private slots:
             {odp, QStringLiteral("Folien é.ppt"), QStringLiteral("MS PowerPoint 97"), {}},
             {odt, QStringLiteral("protected.odt"), QStringLiteral("writer8"), {{QStringLiteral("Password"), "secret"}}},
         };
+        // The same kinds of documents with an embedded spreadsheet object each.
+        const QByteArray frame = "<draw:frame svg:width=\"6cm\" svg:height=\"2cm\" svg:x=\"1cm\" svg:y=\"5cm\">"
+                                 "<draw:object xlink:href=\"./Object 1\" xlink:type=\"simple\" xlink:show=\"embed\"/></draw:frame>";
+        const QByteArray words = "<text:p>alpha beta</text:p>";
+        const std::pair<const char*, QByteArray> withObjects[] = {
+            {"application/vnd.oasis.opendocument.text", "<office:text>" + words + "<text:p>" + QByteArray(frame).replace("svg:x=\"1cm\" svg:y=\"5cm\"", "text:anchor-type=\"as-char\"") + "</text:p></office:text>"},
+            {"application/vnd.oasis.opendocument.spreadsheet", "<office:spreadsheet><table:table table:name=\"T\"><table:shapes>" + frame
+                 + "</table:shapes><table:table-row><table:table-cell office:value-type=\"string\">" + words
+                 + "</table:table-cell></table:table-row></table:table></office:spreadsheet>"},
+            {"application/vnd.oasis.opendocument.presentation", "<office:presentation><draw:page draw:name=\"p1\"><draw:frame svg:width=\"10cm\" "
+                 "svg:height=\"3cm\" svg:x=\"1cm\" svg:y=\"1cm\"><draw:text-box>" + words + "</draw:text-box></draw:frame>" + frame
+                 + "</draw:page></office:presentation>"},
+        };
+        QStringList objectSources;
+        for (const auto& [mimetype, body] : withObjects) {
+            const QByteArray type(mimetype);
+            const QByteArray ns = twtest::odfNamespaces();
+            const QByteArray inner = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content " + ns
+                + "><office:body><office:spreadsheet><table:table table:name=\"S\"><table:table-row><table:table-cell "
+                  "office:value-type=\"string\"><text:p>inner words</text:p></table:table-cell></table:table-row></table:table>"
+                  "</office:spreadsheet></office:body></office:document-content>";
+            const QByteArray manifest = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+                "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+                "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"" + type + "\"/>"
+                "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+                "<manifest:file-entry manifest:full-path=\"Object 1/\" manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+                "<manifest:file-entry manifest:full-path=\"Object 1/content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+            const QString source = m_tmp.filePath(QStringLiteral("objects%1.zip").arg(objectSources.size()));
+            QVERIFY(twtest::writeZip(source, {{QStringLiteral("mimetype"), type},
+                                              {QStringLiteral("META-INF/manifest.xml"), manifest},
+                                              {QStringLiteral("content.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                                                   + ns + "><office:body>" + body + "</office:body></office:document-content>"},
+                                              {QStringLiteral("Object 1/content.xml"), inner}}));
+            objectSources << source;
+        }
+        const Make madeWithObjects[] = {
+            {objectSources.at(0), QStringLiteral("objects.doc"), QStringLiteral("MS Word 97"), {}},
+            {objectSources.at(1), QStringLiteral("objects.xls"), QStringLiteral("MS Excel 97"), {}},
+            {objectSources.at(2), QStringLiteral("objects.ppt"), QStringLiteral("MS PowerPoint 97"), {}},
+        };
+        for (const Make& m : madeWithObjects) {
+            const ConversionResult r =
+                conversionServerOf(m_batch).convert(m.source, m_folder + QLatin1Char('/') + m.name, m.filter, m.properties);
+            QVERIFY2(r.ok(), qPrintable(m.name + QStringLiteral(": ") + r.details));
+        }
         for (const Make& m : made) {
             // The batch's own LibreOffice makes them: it is started here, once.
             const ConversionResult r =
@@ -315,14 +360,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, details);
         RecordingHost host;
-        m_batch.host = &host;
-        m_batch.ExtractionFailed = false;
-        const QString path = m_folder + QLatin1Char('/') + file;
-        QString res;
-        int usefullChars = 0;
-        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
-            ->Extract(path, res, usefullChars, m_batch);
-        m_batch.host = &m_host;
+        const QString res = extract(file, family, host);
         if (!text.isEmpty()) {
             QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
             QVERIFY2(res.contains(text), qPrintable(res));
@@ -333,6 +371,36 @@ private slots:
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.first().startsWith(details), qPrintable(said.first()));
         QVERIFY2(!said.first().contains(QLatin1Char('\n')), qPrintable(said.first()));
+    }
+
+    // Objects of other programs in a binary document are not counted, and the user is told so,
+    // as for the package formats; documents without objects say nothing.
+    void embeddedObjectsAreNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow(".doc with an object") << "objects.doc" << int(OfficeFamily::Word) << true;
+        QTest::newRow(".xls with an object") << "objects.xls" << int(OfficeFamily::Excel) << true;
+        QTest::newRow(".ppt with an object") << "objects.ppt" << int(OfficeFamily::PowerPoint) << true;
+        QTest::newRow(".doc without") << "Dokument Ünïcødé.doc" << int(OfficeFamily::Word) << false;
+        QTest::newRow(".xls without") << "Tabelle ß.xls" << int(OfficeFamily::Excel) << false;
+        QTest::newRow(".ppt without") << "Folien é.ppt" << int(OfficeFamily::PowerPoint) << false;
+    }
+
+    void embeddedObjectsAreNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, family);
+        QFETCH(bool, warned);
+        RecordingHost host;
+        const QString res = extract(file, family, host);
+        QVERIFY2(host.errors.isEmpty(), qPrintable(host.details.join(QLatin1Char('|'))));
+        QVERIFY2(res.contains(QLatin1String("alpha")), qPrintable(res));
+        const QStringList expected = warned ? QStringList{QStringLiteral(
+                                                  "Embedded OLE object found in the document. The object is not included in the calculations.")}
+                                            : QStringList();
+        QCOMPARE(host.notices, expected);
     }
 
     // The end of the batch ends LibreOffice and leaves no files behind; the user's files are
@@ -475,6 +543,19 @@ private slots:
     }
 
 private:
+    // The text of a file of the test folder read by its family's reader, what it said in host.
+    QString extract(const QString& file, int family, RecordingHost& host)
+    {
+        m_batch.host = &host;
+        m_batch.ExtractionFailed = false;
+        QString res;
+        int usefullChars = 0;
+        officeExtractorFor(OfficeFamily(family), QLatin1Char('.') + QFileInfo(file).suffix().toUpper())
+            ->Extract(m_folder + QLatin1Char('/') + file, res, usefullChars, m_batch);
+        m_batch.host = &m_host;
+        return res;
+    }
+
     // A Word file made by initTestCase: what the server's own tests convert.
     QString wordFile() const { return m_folder + QStringLiteral("/Dokument Ünïcødé.doc"); }
 

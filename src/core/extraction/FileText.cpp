@@ -5,6 +5,7 @@
 #include "PlainText.h"
 #include "XmlText.h"
 #include "batch/BatchContext.h"
+#include "io/NativePath.h"
 
 #include <QFileInfo>
 
@@ -65,10 +66,17 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
     usefullChars = 0;
     ctx.ExtractionFailureReason.clear();
     try {
+        // A name that is not valid UTF-8 is read through a link with a plain name.
+        QString why;
+        const QString openPath = openablePath(filePath, &why);
+        if (openPath.isEmpty()) {
+            ctx.failSilently(why);
+            return ExtractOutcome::Extracted;
+        }
         const FileFormat* format = fileFormatFor(upperExtension(filePath));
         if (!format)
-            return readUnknown(filePath, res, usefullChars, ctx);
-        format->extractor->Extract(filePath, res, usefullChars, ctx);
+            return readUnknown(openPath, res, usefullChars, ctx);
+        format->extractor->Extract(openPath, res, usefullChars, ctx);
     } catch (const std::bad_alloc&) {
         res.clear();
         ctx.failSilently(notEnoughMemoryReason());

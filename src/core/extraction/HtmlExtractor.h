@@ -13,6 +13,11 @@ namespace tw {
 // by value so that a caller who moves its string in has it freed as soon as it is read.
 QString HtmlToPlainText(QString markup);
 
+// An HTML file's text as the reader gives it: the separator U+0000 U+0020, then the page's text.
+// UTF-8 bytes (the common case) are decoded while they are scanned; anything else (UTF-16,
+// legacy 8-bit text, stray bytes) is decoded by the text file reader first.
+QString HtmlFileText(const char* data, qsizetype size);
+
 // The scan alone.
 QString StripHtmlMarkup(QStringView markup);
 
@@ -29,4 +34,4 @@ public:
     void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
 };
 
-} // namespace tw
+}  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 // PDF text with poppler: every page in reading order, a form feed after each page. Lines are
-// rebuilt from poppler's words so that a hyphen ending a line stays in the text.
+// rebuilt from poppler's words so that a hyphen ending a line stays in the text. The reading is
+// done by the module tallywise-pdf (extraction/modules/pdf), loaded with the first PDF file.
 
 #include "Extractor.h"
 
@@ -18,7 +19,8 @@ struct PdfTextResult {
     bool noText = false;  // read, but no page has a text layer
 };
 
-// cancel, when given, is looked at between pages.
+// cancel, when given, is looked at between pages. A missing module fails every PDF file with
+// error saying so.
 PdfTextResult GetPdfText(const QString& path, const std::atomic_bool* cancel = nullptr);
 
 // PDF files through GetPdfText; a document without a text layer gets a warning.

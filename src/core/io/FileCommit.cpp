@@ -13,7 +13,7 @@
 
 namespace tw {
 
-QString CreateTemporarySibling(const QString& target, QString* error)
+QString CreateTemporarySibling(const QString& target, QString* error, const QString& suffix)
 {
     const QFileInfo fi(target);
     QString why;
@@ -22,7 +22,7 @@ QString CreateTemporarySibling(const QString& target, QString* error)
     // QTemporaryFile's owner-only ones, which the renamed invoice would keep.
     for (int attempt = 0; attempt < 64; ++attempt) {
         const QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36);
+            + QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36) + suffix;
         QFile f(name);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return name;

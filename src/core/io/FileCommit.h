@@ -8,8 +8,9 @@
 namespace tw {
 
 // Creates an empty, uniquely named temporary file in the folder of target (same file
-// system, so the final rename is atomic). Empty result, with error, when that fails.
-QString CreateTemporarySibling(const QString& target, QString* error = nullptr);
+// system, so the final rename is atomic). Empty result, with error, when that fails. A suffix
+// ends the name (".docx": readers that go by the extension take the file as the target).
+QString CreateTemporarySibling(const QString& target, QString* error = nullptr, const QString& suffix = QString());
 
 // Flushes temp to disk and renames it to target (replacing target). On failure temp is
 // removed and error says why.

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include "FileBytes.h"
 #include "LargeBuffer.h"
 
 #include <QFile>
@@ -151,35 +152,10 @@ QString fileTooLargeText()
 
 bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot open file %1: %2").arg(fileName, f.errorString());
+    FileBytes file;
+    if (!file.open(fileName, error))
         return false;
-    }
-    const qint64 size = f.size();
-    if (size > kMaxTextFileBytes) {
-        if (error)
-            *error = fileTooLargeText();
-        return false;
-    }
-    if (size == 0) {
-        s.clear();
-        return true;
-    }
-    // Map the file where we can: a large text is then decoded without a second copy in memory.
-    if (uchar* p = f.map(0, size)) {
-        s = DecodeTextBytes(reinterpret_cast<const char*>(p), size);
-        f.unmap(p);
-        return true;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read file %1: %2").arg(fileName, f.errorString());
-        return false;
-    }
-    s = DecodeTextBytes(bytes.constData(), bytes.size());
+    s = DecodeTextBytes(file.data(), file.size());
     return true;
 }
 

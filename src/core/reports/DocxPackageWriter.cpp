@@ -80,6 +80,19 @@ bool WritePackage(const QString& source, const PackageEdits& edits, const QStrin
         if (added < 0)
             why = zipError(dst);
     }
+    for (const auto& part : edits.added) {
+        if (!why.isEmpty())
+            break;
+        const QByteArray name = part.first.toUtf8();
+        zip_source_t* s = zip_source_buffer(dst, part.second.constData(), zip_uint64_t(part.second.size()), 0);
+        const zip_int64_t added = s ? zip_file_add(dst, name.constData(), s, ZIP_FL_ENC_UTF_8) : -1;
+        if (s && added < 0)
+            zip_source_free(s);
+        if (added < 0)
+            why = zipError(dst);
+        else
+            zip_set_file_compression(dst, zip_uint64_t(added), ZIP_CM_DEFLATE, 0);
+    }
     // The copied parts are read from the source while the new package is written.
     if (why.isEmpty() && zip_close(dst) != 0)
         why = zipError(dst);

@@ -6,13 +6,16 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 namespace tw {
 
 struct PackageEdits {
     QHash<QString, QByteArray> replaced;  // part name (no leading '/', lower case) -> new content
     QSet<QString> removed;                // part names (lower case) to leave out
+    QVector<QPair<QString, QByteArray>> added;  // new parts (name as stored), after the others
 };
 
 bool WritePackage(const QString& source, const PackageEdits& edits, const QString& target, QString* error = nullptr);

@@ -88,6 +88,12 @@ bool BuildReportRecord(const TLisItemRecord& row, const PricingOptions& pricing,
 bool CollectReportInput(const QVector<TListRecord>& rows, const TStatistics& global, const PricingOptions& pricing,
                         ReportInput& input, QString* error)
 {
+    return CollectReportInput(rows, global.StatWords().size(), global.StatSentences().size(), pricing, input, error);
+}
+
+bool CollectReportInput(const QVector<TListRecord>& rows, qsizetype uniqueWords, qsizetype uniqueSentences,
+                        const PricingOptions& pricing, ReportInput& input, QString* error)
+{
     input = ReportInput();
     TTotals& t = input.totals;
     for (const TListRecord& row : rows) {
@@ -116,8 +122,8 @@ bool CollectReportInput(const QVector<TListRecord>& rows, const TStatistics& glo
         addTo(t.FileCount, 1);
         input.lines.push_back(line);
     }
-    t.UniqueWords = qint32(qMin<qsizetype>(global.StatWords().size(), std::numeric_limits<qint32>::max()));
-    t.UniqueSentences = qint32(qMin<qsizetype>(global.StatSentences().size(), std::numeric_limits<qint32>::max()));
+    t.UniqueWords = qint32(qMin<qsizetype>(uniqueWords, std::numeric_limits<qint32>::max()));
+    t.UniqueSentences = qint32(qMin<qsizetype>(uniqueSentences, std::numeric_limits<qint32>::max()));
     return true;
 }
 
@@ -129,12 +135,19 @@ ReportSettings CurrentReportSettings(const Options& o, const QVector<TListRecord
 ReportResult GenerateReport(const QVector<TListRecord>& rows, const TStatistics& global, const ReportSettings& rs,
                             const QString& templateText, const QString& outputFile)
 {
+    return GenerateReport(rows, global.StatWords().size(), global.StatSentences().size(), rs, templateText,
+                          outputFile);
+}
+
+ReportResult GenerateReport(const QVector<TListRecord>& rows, qsizetype uniqueWords, qsizetype uniqueSentences,
+                            const ReportSettings& rs, const QString& templateText, const QString& outputFile)
+{
     ReportResult result;
     if (rows.isEmpty())
         return result;
     ReportInput input;
     QString error;
-    if (!CollectReportInput(rows, global, rs.pricing, input, &error)) {
+    if (!CollectReportInput(rows, uniqueWords, uniqueSentences, rs.pricing, input, &error)) {
         result.status = ReportResult::Status::Failed;
         result.pendingText = kErrorGeneratingReport;
         result.details = error;

@@ -32,6 +32,9 @@ struct ReportInput {
 // the sizes of the merged frequency lists. Word-processor fields of -1 add nothing.
 bool CollectReportInput(const QVector<TListRecord>& rows, const TStatistics& global, const PricingOptions& pricing,
                         ReportInput& input, QString* error = nullptr);
+// The same with the sizes of the frequency lists given, for work done away from them.
+bool CollectReportInput(const QVector<TListRecord>& rows, qsizetype uniqueWords, qsizetype uniqueSentences,
+                        const PricingOptions& pricing, ReportInput& input, QString* error = nullptr);
 
 // The report's settings as the main window shows them now: options plus the totals panel.
 ReportSettings CurrentReportSettings(const Options& o, const QVector<TListRecord>& rows, const TStatistics& global);
@@ -51,5 +54,10 @@ struct ReportResult {
 // The whole generation. An empty template means the built-in default template.
 ReportResult GenerateReport(const QVector<TListRecord>& rows, const TStatistics& global, const ReportSettings& rs,
                             const QString& templateText, const QString& outputFile = Paths::reportFilePath());
+// The same with the sizes of the frequency lists given: the rows are a copy and the lists
+// stay where they are, so a face may generate on another thread.
+ReportResult GenerateReport(const QVector<TListRecord>& rows, qsizetype uniqueWords, qsizetype uniqueSentences,
+                            const ReportSettings& rs, const QString& templateText,
+                            const QString& outputFile = Paths::reportFilePath());
 
 } // namespace tw

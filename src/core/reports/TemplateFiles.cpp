@@ -114,11 +114,12 @@ RenameOutcome RenameTemplate(const QString& folder, const QString& entry, const 
     return RenameOutcome::Renamed;
 }
 
-bool DeleteTemplate(const QString& folder, const QString& entry)
+bool DeleteTemplate(const QString& folder, const QString& entry, bool toTrash)
 {
     if (entry.isEmpty() || entry == kDefaultTemplateEntry || !IsPlainFileName(entry))
         return false;
-    return QFile::remove(QDir(folder).filePath(entry));
+    const QString file = QDir(folder).filePath(entry);
+    return toTrash ? QFile::moveToTrash(file) : QFile::remove(file);
 }
 
 } // namespace tw

@@ -43,8 +43,9 @@ enum class RenameOutcome { Renamed, Unchanged, Failed };
 RenameOutcome RenameTemplate(const QString& folder, const QString& entry, const QString& newName,
                              QString* newEntry = nullptr, QString* error = nullptr);
 
-// Deletes the entry's file; the default entry is never a file. False when nothing was deleted.
-bool DeleteTemplate(const QString& folder, const QString& entry);
+// Deletes the entry's file (toTrash: moves it to the desktop's trash, where the user can get it
+// back); the default entry is never a file. False when nothing was deleted.
+bool DeleteTemplate(const QString& folder, const QString& entry, bool toTrash = false);
 
 // True for a name usable as one file name inside a folder (not empty, no separator, no
 // control character, not "." or "..").

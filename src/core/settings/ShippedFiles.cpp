@@ -124,16 +124,19 @@ bool copyShipped(const QString& source, const QString& target, QString* error)
 
 } // namespace
 
+QString RunningProgramFolder()
+{
+    return QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath()
+        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
 QString ShippedDataFolder()
 {
     const QString env = qEnvironmentVariable("TALLYWISE_SHARE");
     if (!env.isEmpty())
         return QDir(env).exists() ? QDir::cleanPath(QDir(env).absolutePath()) : QString();
-    // Also asked before the application object exists (the desktop program seeds first).
-    const QString bin = QCoreApplication::instance()
-        ? QCoreApplication::applicationDirPath()
-        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-    const QString beside = QDir::cleanPath(QDir(bin).filePath(QLatin1String(TALLYWISE_SHARE_FROM_BIN)));
+    const QString beside = QDir::cleanPath(QDir(RunningProgramFolder()).filePath(QLatin1String(TALLYWISE_SHARE_FROM_BIN)));
     return QDir(beside).exists() ? beside : QString();
 }
 

@@ -23,6 +23,9 @@ struct SeedOutcome {
     QStringList errors;
 };
 
+// The folder of the running program (also before the application object exists).
+QString RunningProgramFolder();
+
 // The installed share folder: $TALLYWISE_SHARE, else share/tallywise beside the program's
 // bin folder. Empty when there is none (a program run from its build tree).
 QString ShippedDataFolder();

@@ -2,6 +2,7 @@
 
 #include "extraction/FileText.h"
 #include "io/TextFile.h"
+#include "io/NativePath.h"
 #include "settings/Paths.h"
 #include "workflow/Progress.h"
 
@@ -70,7 +71,7 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
         if (ctx.options.checked(opt::BoxAutoSaveContent)) {
             // A copy of what is counted, for the user to check; failing it loses no count.
             const QString folder = Paths::contentTmpFolder();
-            const QString copy = QDir(folder).filePath(QFileInfo(file).fileName() + QLatin1String("[TW].txt"));
+            const QString copy = QDir(folder).filePath(displayPath(QFileInfo(file).fileName()) + QLatin1String("[TW].txt"));
             QString why;
             if (!Paths::ensureFolder(folder, &why) || !SaveWideStringToFile(text, copy, &why)) {
                 if (ctx.host && !ctx.OleProcessing)

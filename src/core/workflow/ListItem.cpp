@@ -3,6 +3,8 @@
 #include "extraction/FileText.h"
 #include "extraction/Formats.h"
 
+#include "io/NativePath.h"
+
 #include <QFileInfo>
 
 namespace tw {
@@ -55,7 +57,7 @@ TLisItemRecord FormatListItem(const QString& path, const TWordStats& s, const Pr
     }
     r[ColRate] = rateText;
     r[ColHangul] = num(s.Hangul);
-    r[ColFileName] = QFileInfo(path).fileName();
+    r[ColFileName] = displayPath(QFileInfo(path).fileName());
     return r;
 }
 

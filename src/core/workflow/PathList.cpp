@@ -1,7 +1,15 @@
 #include "PathList.h"
 
+#include "io/NativePath.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QPair>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace tw {
 
@@ -18,33 +26,81 @@ DuplicateTest duplicateTestFor(AddCommand command)
     return DuplicateTest::Exact;
 }
 
+namespace {
+
+struct Entry {
+    QString path;
+    QString key;  // the name lower-cased: the order of a folder's entries
+};
+
+void sortEntries(std::vector<Entry>& entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int r = a.key.compare(b.key);
+        return r != 0 ? r < 0 : a.path < b.path;
+    });
+}
+
+} // namespace
+
 bool FindFiles(const QString& folder, bool withSubfolders, QStringList& files, QString* error)
 {
-    const QFileInfo root(folder);
-    if (!root.isDir() || !QDir(folder).isReadable()) {
+    struct stat rootStat {};
+    DIR* probe = statNative(folder, &rootStat) && S_ISDIR(rootStat.st_mode)
+                     ? ::opendir(encodeNativePath(folder).constData())
+                     : nullptr;
+    if (!probe) {
         if (error)
-            *error = QStringLiteral("Cannot search folder %1").arg(folder);
+            *error = QStringLiteral("Cannot search folder %1").arg(displayPath(folder));
         return false;
     }
+    ::closedir(probe);
     // Depth first without recursion; folders reached twice (bind mounts) are searched once.
-    QStringList stack{root.absoluteFilePath()};
-    QSet<QString> seen;
-    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    // The folder is read with readdir itself: Qt's listing leaves out names that are not valid
+    // UTF-8, and such files must still be counted.
+    QString root = QDir::isAbsolutePath(folder) ? folder : QDir::currentPath() + QLatin1Char('/') + folder;
+    root = QDir::cleanPath(root);
+    QStringList stack{root};
+    QSet<QPair<quint64, quint64>> seen;
     while (!stack.isEmpty()) {
         const QString dirPath = stack.takeLast();
-        const QString canonical = QFileInfo(dirPath).canonicalFilePath();
-        if (seen.contains(canonical))
+        struct stat dirStat {};
+        if (!statNative(dirPath, &dirStat))
             continue;
-        seen.insert(canonical);
-        const QDir dir(dirPath);
-        for (const QFileInfo& f : dir.entryInfoList(QDir::Files, order))
-            files << f.absoluteFilePath();
-        if (!withSubfolders)
+        const QPair<quint64, quint64> id(quint64(dirStat.st_dev), quint64(dirStat.st_ino));
+        if (seen.contains(id))
             continue;
-        const QFileInfoList subdirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order);
+        seen.insert(id);
+        DIR* dir = ::opendir(encodeNativePath(dirPath).constData());
+        if (!dir)
+            continue;
+        const QString prefix = dirPath.endsWith(QLatin1Char('/')) ? dirPath : dirPath + QLatin1Char('/');
+        std::vector<Entry> found;
+        std::vector<Entry> subdirs;
+        while (const dirent* e = ::readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name.startsWith('.'))
+                continue;  // hidden entries, "." and ".."
+            const QString decoded = decodeNativeName(name);
+            Entry entry{prefix + decoded, decoded.toLower()};
+            struct stat st {};
+            if (!statNative(entry.path, &st))
+                continue;  // a broken link
+            if (S_ISREG(st.st_mode)) {
+                found.push_back(std::move(entry));
+            } else if (S_ISDIR(st.st_mode) && withSubfolders) {
+                struct stat own {};
+                if (::lstat(encodeNativePath(entry.path).constData(), &own) == 0 && !S_ISLNK(own.st_mode))
+                    subdirs.push_back(std::move(entry));
+            }
+        }
+        ::closedir(dir);
+        sortEntries(found);
+        for (const Entry& f : found)
+            files << f.path;
+        sortEntries(subdirs);
         for (auto it = subdirs.crbegin(); it != subdirs.crend(); ++it)
-            if (!it->isSymLink())
-                stack << it->absoluteFilePath();
+            stack << it->path;
     }
     return true;
 }
@@ -56,14 +112,14 @@ PreparedPaths PreparePathList(const QStringList& paths, const QSet<QString>& lis
     QStringList list = paths;
     for (qsizetype i = 0; i < list.size();) {
         const QString p = list.at(i);
-        const QFileInfo fi(p);
-        if (!fi.exists()) {
+        struct stat st {};
+        if (!statNative(p, &st)) {
             out.missing << p;
             list.removeAt(i);
         } else if (listedKeys.contains(duplicateKey(p, test))) {
             out.duplicates << p;
             list.removeAt(i);
-        } else if (fi.isDir()) {
+        } else if (S_ISDIR(st.st_mode)) {
             list.removeAt(i);
             QStringList found;
             if (FindFiles(p, withSubfolders, found))

@@ -10,6 +10,10 @@ namespace tw::gui {
 bool openInDesktop(const QString& target);
 // A folder in the desktop's file browser (relative: the program's folder).
 bool openFolderWindow(const QString& folder);
+// A text file ("edit"): in the user's editor ($VISUAL, else $EDITOR; run without a shell, the
+// path one argument of its own), else in the desktop's default application. Relative: the
+// program's folder.
+bool editInDesktop(const QString& file);
 
 // Test hook: while set, targets are handed to it instead of the desktop.
 void setDesktopOpener(bool (*opener)(const QString& url));

@@ -85,8 +85,8 @@ FormStorage customTextAnalysisStorage()
                    {QStringLiteral("BoxBlockMatchCase.Checked"), QStringLiteral("BoxRemoveSpaces.Checked"),
                     QStringLiteral("RadioExtractCustomBlock.Checked"), QStringLiteral("RadioRemoveCustomBlock.Checked"),
                     QStringLiteral("BoxAllowLineBreaks.Checked")});
-    fs.addNamedValue(textValue(QStringLiteral("EditCustomTextBlockStart"), QStringLiteral("EditCustomTextBlockStart"), true));
-    fs.addNamedValue(textValue(QStringLiteral("EditCustomTextBlockEnd"), QStringLiteral("EditCustomTextBlockEnd"), true));
+    fs.addNamedValue(textValue(QStringLiteral("EditCustomTextBlockStart"), QStringLiteral("EditCustomBlockStart"), true));
+    fs.addNamedValue(textValue(QStringLiteral("EditCustomTextBlockEnd"), QStringLiteral("EditCustomBlockEnd"), true));
     return fs;
 }
 

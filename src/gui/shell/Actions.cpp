@@ -45,6 +45,7 @@ const QVector<ActionDef>& actionTable()
         {"ACustomTextAnalysis", "Custom text analysis", "Ctrl+T", false},
         {"ASiteGrabber", "Site grabber", "Ctrl+H", false},
         {"ATagscrubber", "Tagscrubber\u2122", "Ctrl+M", false},
+        {"ATagscrubberExec", "Process files", nullptr, false},
         // Report
         {"APreviewReport", "Preview", "F9", false},
         {"AFullScreenReport", "Full screen", "F11", false},
@@ -54,6 +55,12 @@ const QVector<ActionDef>& actionTable()
         {"AInvoice", "Invoice", "F12", false},
         {"AGenerateReport", "Generate report", nullptr, false},
         {"ATemplatesPreview", "Preview", nullptr, false},
+        // The "Report" settings page
+        {"ATemplatesNew", "Create", nullptr, false},
+        {"ATemplatesRename", "Rename", nullptr, false},
+        {"ATemplatesDelete", "Delete", nullptr, false},
+        {"ATemplatesEdit", "Edit", nullptr, false},
+        {"AEditReportFileBtn", "Edit", nullptr, false},
         // Help
         {"AContents", "Tallywise help", "F1", false},
         {"ATallywiseOnTheWeb", "Tallywise on the web", nullptr, false},

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
+#include <unistd.h>
 
 namespace tw::gui {
 
@@ -38,6 +39,11 @@ int runApplication(int argc, char** argv)
     if (automation::isRegistration(automationMode))
         return automation::runRegistrationStart(argc, argv, automationMode);
     const bool headless = automation::prepareDisplay(automationMode);
+
+    // The browser of the report preview cannot sandbox its pages for root and would end the
+    // whole program instead; run as root, it runs without its sandbox.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // Errors escaping an event handler reach the error window; a crash leaves a dump.
     ErrorCatchingApplication app(argc, argv);

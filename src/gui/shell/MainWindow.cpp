@@ -8,6 +8,7 @@
 #include "WebAddresses.h"
 #include "clipboard/Clipboard.h"
 #include "clipboard/Desktop.h"
+#include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
 #include "extraction/Formats.h"
 #include "invoice/InvoiceCommand.h"
@@ -20,11 +21,16 @@
 #include "options/OptionPages.h"
 #include "progress/BatchRunner.h"
 #include "progress/ProgressPanel.h"
+#include "reports/ReportController.h"
+#include "reports/ReportPreviewPage.h"
+#include "reports/ReportSettingsPage.h"
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
 #include "stats/FrequencyModel.h"
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
+#include "web/SiteGrabber.h"
+#include "tools/Tagscrubber.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -107,6 +113,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_binder = new OptionBinder(this, this);
     connectSession();
     connectCommands();
+    m_report = new ReportController(*this, m_reportSettings, m_reportPreview);
+    installTagscrubber(this);
 
     m_dropTimer.setSingleShot(true);
     m_dropTimer.setInterval(100);
@@ -383,15 +391,10 @@ void TfrmMain::buildLayout()
     m_pages = new QTabWidget(lower);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->setProperty(kTag, 0);
-    auto* reportPage = new QWidget(m_pages);
-    reportPage->setObjectName(QStringLiteral("TabReport"));
-    auto* reportLayout = new QVBoxLayout(reportPage);
-    reportLayout->addWidget(createReportSettingsFields(reportPage));
-    reportLayout->addStretch();
-    m_pages->addTab(reportPage, QStringLiteral("Report"));
-    auto* previewPage = new QWidget(m_pages);
-    previewPage->setObjectName(QStringLiteral("TabReportPreview"));
-    m_pages->addTab(previewPage, QStringLiteral("Report preview"));
+    m_reportSettings = new ReportSettingsPage(m_pages, [this](const char* name) { return action(QLatin1String(name)); });
+    m_pages->addTab(m_reportSettings, QStringLiteral("Report"));
+    m_reportPreview = new ReportPreviewPage(m_pages);
+    m_pages->addTab(m_reportPreview, QStringLiteral("Report preview"));
     m_textStats = new TextStatisticsPage(m_pages);
     m_pages->addTab(m_textStats, QStringLiteral("Text statistics"));
     QWidget* general = createGeneralPage(m_pages);
@@ -530,6 +533,8 @@ void TfrmMain::setControlsLocked(bool locked)
         clipboardChanged();
     }
     updateCommandStates();
+    if (m_report)
+        m_report->ARefresfReportExecute();
 }
 
 void TfrmMain::updateCommandStates()
@@ -558,10 +563,6 @@ void TfrmMain::updateCommandStates()
         QStringLiteral("AExportSelected"),
         QStringLiteral("AExportSelectedWithNums"), QStringLiteral("AExportSelectedWithoutNums"),
         QStringLiteral("AExportSelectedWithNumsToCB"), QStringLiteral("AExportSelectedWithoutNumsToCB"),
-        QStringLiteral("ACustomTextAnalysis"), QStringLiteral("ASiteGrabber"), QStringLiteral("ATagscrubber"),
-        QStringLiteral("APreviewReport"), QStringLiteral("AFullScreenReport"), QStringLiteral("ASaveReport"),
-        QStringLiteral("ACopyToClipboard"),
-        QStringLiteral("AGenerateReport"), QStringLiteral("ATemplatesPreview"),
     };
     // The global input switch: while a field has the focus, these keys belong to it.
     static const QStringList inputKeys = {
@@ -595,6 +596,8 @@ void TfrmMain::updateCommandStates()
     m_textStats->setShowEnabled(states.enabled(QStringLiteral("BtnShowWordStats"), false));
     m_stats->countButton()->setVisible(action(QStringLiteral("ACountStatistics"))->isVisible());
     m_stats->exportButton()->setEnabled(states.enabled(QStringLiteral("BtnExportStats"), false));
+    if (m_report)
+        m_report->adjustCommandStates();
 }
 
 void TfrmMain::refreshTotalsView()
@@ -624,6 +627,7 @@ void TfrmMain::optionChanged(const QString& optionName)
     if (control == QLatin1String("EditRate")) {
         m_session.ChangeRate(m_session.ctx.options.value("EditRate"));
         m_model->updateRows(m_session.ListRecords);
+        m_report->ARefresfReportExecute();
     } else if (control == QLatin1String("EditLineLen") || control == QLatin1String("ComboLineLen")
                || control == QLatin1String("EditPageSize") || control == QLatin1String("ComboPageSize")) {
         m_session.LineSettingsChanged();
@@ -679,12 +683,15 @@ void TfrmMain::connectCommands()
     onAction("AExitProgram", [this] { close(); });
     onAction("ACountStatistics", [this] { ACountStatisticsExecute(); });
     onAction("AAnalyze", [this] { AAnalyzeExecute(); });
+    auto* customTextAnalysis = new TfrmCustomTextAnalysis(this);
+    onAction("ACustomTextAnalysis", [customTextAnalysis] { customTextAnalysis->execute(); });
     onAction("AToggleLowerPanel", [this] { AToggleLowerPanelExecute(); });
     onAction("AToolbarTop", [this] { setToolbar("AToolbarTop"); });
     onAction("AToolbarBottom", [this] { setToolbar("AToolbarBottom"); });
     onAction("AToolbarOff", [this] { setToolbar("AToolbarOff"); });
     onAction("AViewStyleList", [this] { setViewStyle(false); });
     onAction("AViewStyleReport", [this] { setViewStyle(true); });
+    onAction("ASiteGrabber", [this] { TfrmSiteGrabber::ASiteGrabberExecute(this); });
     onAction("AOpenCBDir", [] { openFolderWindow(tw::Paths::contentTmpFolder()); });
     onAction("AContents", [this] { openHelp(); });
     onAction("ATallywiseOnTheWeb", [] { openInDesktop(WebAddresses::load().productPage); });
@@ -798,7 +805,9 @@ void TfrmMain::AAddFolderExecute()
 
 void TfrmMain::APasteAsTextExecute()
 {
-    if (m_locked || !m_panelUpper->isVisible())
+    // The report hides the upper panel; the tray only takes the window off the screen, and the
+    // site grabber still sends pages then.
+    if (m_locked || m_panelUpper->isHidden())
         return;
     // Files copied in a file browser come with their paths as text too: the list of files wins.
     const QStringList files = GetClipboardFileNames();
@@ -809,8 +818,10 @@ void TfrmMain::APasteAsTextExecute()
     const QString text = GetClipboardPlainText();
     if (text.isEmpty())
         return;
-    runBatch([this, text] {
-        const tw::PasteResult r = m_session.PasteText(text, false);
+    // Tag 1: the site grabber sends the text of a page.
+    const bool fromWeb = intTag(action(QStringLiteral("APasteAsText"))) == 1;
+    runBatch([this, text, fromWeb] {
+        const tw::PasteResult r = m_session.PasteText(text, fromWeb);
         if (!r.added && !r.error.isEmpty())
             m_batch->ReportError(r.error, r.error);
     });
@@ -854,13 +865,16 @@ void TfrmMain::ARenameFileExecute()
         input.setWindowTitle(QStringLiteral("Tallywise"));
         input.setLabelText(QStringLiteral("New filename:"));
         input.setTextValue(proposed);
-        if (execDialog(&input) != QDialog::Accepted)
+        if (execDialog(&input) != QDialog::Accepted) {
+            m_report->ARefresfReportExecute();
             return;
+        }
         const QString typed = input.textValue();
         QString details;
         if (m_session.RenameFile(row, typed, &details)) {
             m_model->updateRows(m_session.ListRecords);
             m_list->selectRows({row});
+            m_report->ARefresfReportExecute();
             return;
         }
         reportError(tw::kFailedToRenameText, details);
@@ -881,6 +895,7 @@ void TfrmMain::AChangeRateExecute()
     m_model->updateRows(m_session.ListRecords);
     m_list->selectRows(rows);
     updateCommandStates();
+    m_report->ARefresfReportExecute();
 }
 
 void TfrmMain::AOpenFileExecute()
@@ -1046,6 +1061,8 @@ void TfrmMain::AToggleLowerPanelExecute()
         lower->setPanelHeight(pages);
         m_pages->show();
         setMinimumHeight(kExpandedMinHeight);
+        if (m_report)
+            m_report->refreshIfShown();
     }
 }
 
@@ -1177,6 +1194,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_report->leaveFullScreen();  // the layout kept is the normal one
     cleanProgramTmp();
     QString error;
     if (!saveMainWindow(this, m_binder, &error) && !error.isEmpty())

@@ -30,6 +30,9 @@ class FileListModel;
 class FileListView;
 class OptionBinder;
 class ProgressPanel;
+class ReportController;
+class ReportPreviewPage;
+class ReportSettingsPage;
 class StatsPanel;
 class TextStatisticsPage;
 class UpdateCheck;
@@ -53,6 +56,16 @@ public:
     QSystemTrayIcon* tray() const { return m_tray; }
     ProgressPanel* progressPanel() const { return m_progress; }
     UpdateCheck* updateCheck() const { return m_update; }
+    // The lower page control and the panels full screen rearranges.
+    QTabWidget* pages() const { return m_pages; }
+    QWidget* panelUpper() const { return m_panelUpper; }
+    QWidget* panelLower() const { return m_panelLower; }
+    ReportController* report() const { return m_report; }
+    ReportSettingsPage* reportSettings() const { return m_reportSettings; }
+    ReportPreviewPage* reportPreview() const { return m_reportPreview; }
+    // "Toggle settings", and the commands' states evaluated again.
+    void toggleLowerPanel() { AToggleLowerPanelExecute(); }
+    void reevaluateCommands() { updateCommandStates(); }
 
     // ControlsLocked: a batch runs; every command is swallowed.
     bool controlsLocked() const { return m_locked; }
@@ -151,6 +164,9 @@ private:
     QWidget* m_panelLower = nullptr;
     QTabWidget* m_pages = nullptr;
     TextStatisticsPage* m_textStats = nullptr;
+    ReportSettingsPage* m_reportSettings = nullptr;
+    ReportPreviewPage* m_reportPreview = nullptr;
+    ReportController* m_report = nullptr;
     ProgressPanel* m_progress = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_popupList = nullptr;

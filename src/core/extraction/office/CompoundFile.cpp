@@ -1,5 +1,7 @@
 #include "CompoundFile.h"
 
+#include "extraction/FormatModule.h"
+
 #include <QByteArrayView>
 #include <QFile>
 
@@ -25,6 +27,18 @@ bool HoldsEncryptedPackage(const QString& path)
     if (const uchar* p = f.map(0, size))
         return QByteArrayView(reinterpret_cast<const char*>(p), size).indexOf(name) >= 0;
     return f.readAll().contains(name);
+}
+
+bool HoldsEmbeddedObjects(const QString& path)
+{
+    if (!IsCompoundFile(path))
+        return false;
+    // The compound file is walked by the module tallywise-ole (extraction/modules/ole), loaded
+    // with the first binary document: libgsf and GIO cost nothing to a run without one.
+    using HoldsFunction = bool (*)(const QString&);
+    static FormatModule module("tallywise-ole", "reader of objects in Office documents");
+    static const auto holds = reinterpret_cast<HoldsFunction>(module.resolve("tallywise_holds_embedded_objects"));
+    return holds && holds(path);
 }
 
 } // namespace tw

@@ -13,4 +13,8 @@ bool IsCompoundFile(const QString& path);
 // The compound file holds an "EncryptedPackage" stream: a password-protected package.
 bool HoldsEncryptedPackage(const QString& path);
 
+// A binary Word, Excel or PowerPoint document holds objects of other programs: storages under
+// Word's "ObjectPool", Excel's "MBD..." storages, or PowerPoint's embedded-object list.
+bool HoldsEmbeddedObjects(const QString& path);
+
 } // namespace tw

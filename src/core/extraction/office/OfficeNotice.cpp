@@ -22,4 +22,9 @@ QString NestedTooDeepWarning()
     return QStringLiteral("Shapes nested more than %1 levels deep are not counted.").arg(kMaxShapeNesting);
 }
 
+QString EmbeddedObjectWarning()
+{
+    return QStringLiteral("Embedded OLE object found in the document. The object is not included in the calculations.");
+}
+
 } // namespace tw

@@ -14,4 +14,7 @@ void WarnOnce(BatchContext& ctx, bool& shown, const QString& text);
 // "Shapes nested more than 64 levels deep are not counted."
 QString NestedTooDeepWarning();
 
+// Objects of other programs inside a document (their text is not read).
+QString EmbeddedObjectWarning();
+
 } // namespace tw

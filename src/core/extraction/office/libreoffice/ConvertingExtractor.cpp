@@ -2,6 +2,7 @@
 
 #include "ConvertedDocument.h"
 #include "batch/BatchContext.h"
+#include "extraction/office/CompoundFile.h"
 #include "extraction/office/OfficeNotice.h"
 
 #include <QFileInfo>
@@ -33,6 +34,11 @@ void ConvertingExtractor::Extract(const QString& path, QString& res, int& useful
         return;
     const qsizetype start = res.size();
     reader->Extract(converted.path(), res, usefullChars, ctx);
+    // What LibreOffice writes out of a binary document may leave its objects out: the source
+    // says whether it held any, as the package readers say it for theirs.
+    bool warned = false;
+    if (!ctx.ExtractionFailed && HoldsEmbeddedObjects(path))
+        WarnOnce(ctx, warned, EmbeddedObjectWarning());
     // LibreOffice imports some damaged files as empty documents without a word of complaint;
     // a file of some size that gives no text at all is worth a word to the user.
     constexpr qint64 kNotTiny = 32 * 1024;

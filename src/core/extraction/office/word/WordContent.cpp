@@ -10,9 +10,6 @@ namespace tw::word {
 
 namespace {
 
-const QString kEmbeddedObjectWarning =
-    QStringLiteral("Embedded OLE object found in the document. The object is not included in the calculations.");
-
 // The body and shape texts leave out a lone carriage return (an empty paragraph), separator
 // included.
 void AppendPieceUnlessLoneCR(QString& res, int& usefullChars, const QString& piece)
@@ -58,7 +55,7 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
     case MsoShapeType::EmbeddedOLEObject:
     case MsoShapeType::LinkedOLEObject:
     case MsoShapeType::OLEControlObject:
-        WarnOnce(ctx, warned, kEmbeddedObjectWarning);
+        WarnOnce(ctx, warned, EmbeddedObjectWarning());
         break;
     default:
         break;  // pictures, charts, lines; groups left whole when grouped objects are off

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A large HTML page (generated from the plain-text corpus by tw-gen-markup) counted by
+# `tallywise-cli count` against `sed 's/<[^>]*>//g'` on the same file, in turns in one run
+# (tw-bench-paired): medians of CPU time (user + system) and their ratio. Counted without the
+# repetition tallies (--no-repetitions) and with them; sed runs in the C locale (bytes, its
+# fastest) and in the environment's UTF-8 locale.
+#
+# usage: bench/html_vs_sed.sh [BUILD_DIR] [HTML_MB] [RUNS]    (defaults: build 150 5)
+set -euo pipefail
+BUILD=$(cd "${1:-build}" && pwd)
+MB=${2:-150}
+RUNS=${3:-5}
+CLI=$BUILD/src/cli/tallywise-cli
+for tool in "$CLI" "$BUILD/bench/tw-bench-paired" "$BUILD/bench/tw-gen-corpus" "$BUILD/bench/tw-gen-markup"; do
+  [ -x "$tool" ] || { echo "missing $tool: build tallywise-cli tw-bench-paired tw-gen-corpus tw-gen-markup" >&2; exit 2; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The markup adds about 40% to the text.
+"$BUILD/bench/tw-gen-corpus" "$work/text.txt" "$((MB * 72 / 100))" 1
+"$BUILD/bench/tw-gen-markup" html "$work/text.txt" "$work/big.html"
+rm "$work/text.txt"
+printf 'HTML page: %s MB; load average %s\n' "$(($(stat -c %s "$work/big.html") / 1000000))" "$(cut -d' ' -f1-3 /proc/loadavg)"
+cat "$work/big.html" >/dev/null
+"$BUILD/bench/tw-bench-paired" --runs "$RUNS" \
+  --cmd "tallywise --no-repetitions" "$CLI" count --quiet --no-repetitions --format json "$work/big.html" \
+  --cmd "sed (LC_ALL=C)" env LC_ALL=C sed 's/<[^>]*>//g' "$work/big.html" \
+  --cmd "sed (LC_ALL=C.UTF-8)" env LC_ALL=C.UTF-8 sed 's/<[^>]*>//g' "$work/big.html"
+"$BUILD/bench/tw-bench-paired" --runs "$RUNS" \
+  --cmd "tallywise (repetitions)" "$CLI" count --quiet --format json "$work/big.html" \
+  --cmd "sed (LC_ALL=C)" env LC_ALL=C sed 's/<[^>]*>//g' "$work/big.html"

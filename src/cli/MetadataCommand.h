@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace tw::cli {
+
+// tallywise-cli metadata [--title T --author A ...] [--keep-streams] FILE...: the metadata
+// changer over files, one report line per file.
+class MetadataCommand {
+public:
+    MetadataCommand(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) { }
+    int run(const QStringList& args);
+    static QString HelpText(int width);
+
+private:
+    QTextStream& m_out;
+    QTextStream& m_err;
+};
+
+}  // namespace tw::cli

@@ -1,0 +1,157 @@
+#include "NativePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <memory>
+
+namespace tw {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool isEscape(char16_t u)
+{
+    return u >= 0xDC80 && u <= 0xDCFF;
+}
+
+// Length of the valid UTF-8 sequence at p (1..4), or 0 when the bytes there are not one.
+int validSequence(const unsigned char* p, qsizetype left)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    int n = 0;
+    char32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (left < n)
+        return 0;
+    for (int i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+} // namespace
+
+QString decodeNativeName(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    QString out;
+    out.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        const int n = validSequence(p + i, size - i);
+        if (n == 0) {
+            out.append(QChar(char16_t(kEscapeBase + p[i])));
+            ++i;
+            continue;
+        }
+        out.append(QString::fromUtf8(reinterpret_cast<const char*>(p + i), n));
+        i += n;
+    }
+    return out;
+}
+
+bool hasRawBytes(const QString& path)
+{
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t u = path.at(i).unicode();
+        if (isEscape(u) && (i == 0 || !QChar::isHighSurrogate(path.at(i - 1).unicode())))
+            return true;
+    }
+    return false;
+}
+
+QByteArray encodeNativePath(const QString& path)
+{
+    if (!hasRawBytes(path))
+        return QFile::encodeName(path);
+    QByteArray out;
+    out.reserve(path.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        const bool end = i == path.size();
+        const bool escape = !end && isEscape(path.at(i).unicode()) &&
+                            (i == 0 || !QChar::isHighSurrogate(path.at(i - 1).unicode()));
+        if (!end && !escape)
+            continue;
+        out += path.mid(runStart, i - runStart).toUtf8();
+        if (escape)
+            out += char(path.at(i).unicode() - kEscapeBase);
+        runStart = i + 1;
+    }
+    return out;
+}
+
+QString displayPath(const QString& path)
+{
+    if (!hasRawBytes(path))
+        return path;
+    QString out = path;
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (isEscape(out.at(i).unicode()) && (i == 0 || !QChar::isHighSurrogate(out.at(i - 1).unicode())))
+            out[i] = QChar(QChar::ReplacementCharacter);
+    return out;
+}
+
+bool statNative(const QString& path, struct stat* st)
+{
+    return ::stat(encodeNativePath(path).constData(), st) == 0;
+}
+
+QString openablePath(const QString& path, QString* error)
+{
+    if (!hasRawBytes(path))
+        return path;
+    static QMutex mutex;
+    static std::unique_ptr<QTemporaryDir> links;  // removed with its links when the program ends
+    static quint64 serial = 0;
+    const QMutexLocker lock(&mutex);
+    if (!links) {
+        links = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallywise-names-XXXXXX"));
+        if (!links->isValid()) {
+            links.reset();
+            if (error)
+                *error = QStringLiteral("Cannot create a temporary folder in %1.").arg(QDir::tempPath());
+            return QString();
+        }
+    }
+    // The link keeps the extension, which decides how the file is read.
+    QString name = displayPath(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    name.replace(QChar(QChar::ReplacementCharacter), QLatin1Char('_'));
+    const QString link = links->filePath(QString::number(++serial) + QLatin1Char('-') + name);
+    const QByteArray target = encodeNativePath(QDir::isAbsolutePath(displayPath(path))
+                                                   ? path
+                                                   : QDir::currentPath() + QLatin1Char('/') + path);
+    if (::symlink(target.constData(), QFile::encodeName(link).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("Cannot make a link to the file in %1.").arg(links->path());
+        return QString();
+    }
+    return link;
+}
+
+} // namespace tw
