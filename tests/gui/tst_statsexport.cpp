@@ -121,6 +121,9 @@ void TestStatsExport::commandsNeedFigures()
     for (const char* name : exports)
         QVERIFY2(action(*w, name)->isEnabled(), name);
     QVERIFY(button->isEnabled());
+    // Tools > Export statistics follows its commands.
+    auto* item = w->findChild<QAction*>(QStringLiteral("AExportStatsAsTextItem"));
+    QVERIFY(item && item->isEnabled());
 
     // No rows checked: the panel shows 0 files, still figures.
     action(*w, "ACheckNone")->trigger();
@@ -132,6 +135,7 @@ void TestStatsExport::commandsNeedFigures()
     for (const char* name : exports)
         QVERIFY2(!action(*w, name)->isEnabled(), name);
     QVERIFY(!button->isEnabled());
+    QVERIFY(!item->isEnabled());
 }
 
 void TestStatsExport::popupAtTheButton()
@@ -375,6 +379,7 @@ void TestStatsExport::editTemplateInTheUsersEditor()
         qputenv(otherVariable.toLatin1().constData(), "/nonexistent/editor");
 
     auto w = makeWindow();
+    openedUrls().clear();
     const QString file = programFile(templateName);
     QFile::remove(record);
     action(*w, command.toLatin1().constData())->trigger();
@@ -382,7 +387,7 @@ void TestStatsExport::editTemplateInTheUsersEditor()
     // The path (with its spaces) arrived as one argument after the editor's own.
     QCOMPARE(QString::fromUtf8(fileBytes(record)), QStringLiteral("--wait\n") + file + QLatin1Char('\n'));
     QVERIFY2(file.contains(QLatin1Char(' ')), qPrintable(file));
-    QVERIFY(m_opened.isEmpty());
+    QVERIFY(openedUrls().isEmpty());
     QVERIFY2(QString::fromUtf8(fileBytes(file)).contains(firstContent), fileBytes(file).constData());
 
     // An existing template is edited as it is, never replaced.
@@ -397,9 +402,11 @@ void TestStatsExport::editTemplateInTheUsersEditor()
 void TestStatsExport::editTemplateWithoutEditor()
 {
     auto w = makeWindow();
+    openedUrls().clear();
     action(*w, "AStatHTMLTemplateEdit")->trigger();
-    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(programFile(QStringLiteral("Statistics.htm")))});
-    QVERIFY(fileBytes(programFile(QStringLiteral("Statistics.htm"))).contains("id=\"table1\""));
+    const QString file = programFile(QStringLiteral("Statistics.htm"));
+    QCOMPARE(openedUrls(), QStringList{QUrl::fromLocalFile(file).toString()});
+    QVERIFY(fileBytes(file).contains("id=\"table1\""));
 }
 
 QTEST_MAIN(TestStatsExport)

@@ -6,14 +6,13 @@
 #include "progress/ProgressPanel.h"
 #include "reports/InvoiceFiller.h"
 #include "reports/ReportGenerator.h"
+#include "reports/ReportSettingsPage.h"
 #include "reports/StatisticsExport.h"
-#include "reports/TemplateFiles.h"
 #include "settings/Paths.h"
 #include "shell/DialogHooks.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,33 +45,34 @@ InvoiceCommand::InvoiceCommand(TfrmMain* window) : QObject(window), m_window(win
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_cancel.store(true); });
 }
 
-QString InvoiceCommand::chooseTemplate(const QString& start)
+bool InvoiceCommand::chooseTemplate()
 {
-    const QString file = openFileName(m_window, QStringLiteral("Select form file"), start,
-                                      QStringLiteral("Word documents and templates (*.dotx *.dot *.docx *.doc *.dotm "
-                                                     "*.docm *.rtf *.odt *.ott);;All files (*)"));
-    if (!file.isEmpty())
-        m_window->binder()->setValue(kInvoiceFileOption, QDir::toNativeSeparators(file));
-    return file;
+    // FormDlg as the field's "..." button shows it; it puts the chosen file into the field.
+    const QString before = templateField();
+    m_window->reportSettings()->BtnReportBrowseClick();
+    return templateField() != before;
+}
+
+QString InvoiceCommand::templateField() const
+{
+    return m_window->binder()->value(kInvoiceFileOption).toString();
 }
 
 QString InvoiceCommand::settleTemplate()
 {
     QString path;
-    tw::InvoiceTemplateCheck check =
-        tw::ResolveInvoiceTemplate(m_window->binder()->value(kInvoiceFileOption).toString(), path);
+    tw::InvoiceTemplateCheck check = tw::ResolveInvoiceTemplate(templateField(), path);
     if (check == tw::InvoiceTemplateCheck::NotChosen) {
         AppMessageBox(tw::kSelectInvoiceTemplateFirst, QMessageBox::Warning);
-        if (chooseTemplate(tw::Paths::programFolder()).isEmpty())
+        if (!chooseTemplate())
             return QString();
-        check = tw::ResolveInvoiceTemplate(m_window->binder()->value(kInvoiceFileOption).toString(), path);
+        check = tw::ResolveInvoiceTemplate(templateField(), path);
     }
     if (check == tw::InvoiceTemplateCheck::Missing) {
         AppMessageBox(tw::kInvoiceTemplateMissing, QMessageBox::Critical);
-        const QString chosen = chooseTemplate(path);
-        if (chosen.isEmpty())
+        if (!chooseTemplate())
             return QString();
-        path = QFileInfo(chosen).absoluteFilePath();
+        tw::ResolveInvoiceTemplate(templateField(), path);
     }
     return path;
 }
@@ -92,15 +92,6 @@ QString InvoiceCommand::choosePdfFile()
     if (QFileInfo::exists(file) && !AppQuestion(tw::kFileExistsQuestion))
         return QString();
     return file;
-}
-
-QString InvoiceCommand::currentReportTemplate() const
-{
-    QString text;
-    const auto* combo = m_window->findChild<QComboBox*>(QStringLiteral("ComboTemplateFiles"));
-    if (combo && tw::LoadTemplateText(tw::Paths::templatesFolder(), combo->currentText(), text))
-        return text;
-    return QString();
 }
 
 void InvoiceCommand::run(bool pdf)
@@ -125,7 +116,8 @@ void InvoiceCommand::run(bool pdf)
         job->request.pdf = true;
         job->request.replaceExisting = true;  // the user has answered for the PDF
     }
-    job->request.reportTemplate = currentReportTemplate();
+    // HTMLReport: the template chosen on the "Report" page (empty: the built-in one).
+    job->request.reportTemplate = m_window->reportSettings()->templateText();
     m_cancel.store(false);
     job->request.cancel = &m_cancel;
 

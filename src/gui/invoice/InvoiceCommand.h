@@ -34,11 +34,11 @@ private:
     // The template file to use, after the questions of an empty or missing field; empty when
     // the user cancelled.
     QString settleTemplate();
-    QString chooseTemplate(const QString& start);
+    // The open dialog FormDlg; false when it was cancelled.
+    bool chooseTemplate();
+    QString templateField() const;
     // The PDF's place, with the overwrite question; empty when the user cancelled.
     QString choosePdfFile();
-    // The text of the report template chosen on the "Report" page (empty: the default one).
-    QString currentReportTemplate() const;
 
     TfrmMain* m_window;
     bool m_running = false;

@@ -1,7 +1,7 @@
 #include "StatisticsExporter.h"
 
-#include "UserEditor.h"
 #include "clipboard/Clipboard.h"
+#include "clipboard/Desktop.h"
 #include "dialogs/ErrorDialog.h"
 #include "options/OptionBinder.h"
 #include "settings/Paths.h"
@@ -111,7 +111,7 @@ void StatisticsExporter::editTemplate(tw::StatisticsFormat format)
         AppMessageBox(error, QMessageBox::Warning);
         return;
     }
-    openInEditor(file);
+    editInDesktop(file);
 }
 
 }  // namespace tw::gui
