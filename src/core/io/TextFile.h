@@ -11,8 +11,8 @@ namespace tw {
 // on failure (no permission, full disk) the previous file is kept and error says why.
 bool SaveWideStringToFile(const QString& s, const QString& fileName, QString* error = nullptr);
 
-// The largest text file read: its counts must fit the 32-bit counters, and a file of this size
-// already takes several times its size in memory while it is converted.
+// The largest text file read: its counts must fit the 32-bit counters, and a file read whole
+// (rather than counted in pieces) takes twice its size in memory as UTF-16.
 constexpr qint64 kMaxTextFileBytes = qint64(1) << 30;
 // The error text for a file over that size.
 QString fileTooLargeText();
