@@ -57,21 +57,25 @@ int validSequence(const unsigned char* p, qsizetype left)
 
 QString decodeNativeName(const QByteArray& bytes)
 {
+    // Valid runs are decoded whole: a listing decodes every name of a folder.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     QString out;
-    out.reserve(size);
+    qsizetype run = 0;
     qsizetype i = 0;
     while (i < size) {
         const int n = validSequence(p + i, size - i);
-        if (n == 0) {
-            out.append(QChar(char16_t(kEscapeBase + p[i])));
-            ++i;
+        if (n > 0) {
+            i += n;
             continue;
         }
-        out.append(QString::fromUtf8(reinterpret_cast<const char*>(p + i), n));
-        i += n;
+        out += QString::fromUtf8(bytes.constData() + run, i - run);
+        out += QChar(char16_t(kEscapeBase + p[i]));
+        run = ++i;
     }
+    if (run == 0)
+        return QString::fromUtf8(bytes);
+    out += QString::fromUtf8(bytes.constData() + run, size - run);
     return out;
 }
 
