@@ -2,6 +2,7 @@
 #include "counting/TextCounter.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <QtTest>
 
 using namespace tw;
@@ -556,48 +557,50 @@ void CounterTest::piecesRestartAndFailure()
     QVERIFY(c.words.isEmpty());
 }
 
-// The tallies lower-case through a table; it must give what QString::toLower() gives for
-// every character, and hand what it cannot fold (surrogate pairs, longer lower cases) back.
+// The tallies lower-case through tables; a key must be what QString::toLower() gives for
+// every character, stored and hashed as the same text given already in lower case is.
 void CounterTest::foldingIsQtLowerCase()
 {
-    std::vector<char16_t> out(8);
-    int handedBack = 0;
+    std::vector<unsigned char> foldBuf, lowerBuf;
+    auto sameKey = [&](const QString& s) {
+        const QString lower = s.toLower();
+        const FrequencyTable::Key folded = FrequencyTable::makeKey(s, true, foldBuf);
+        const FrequencyTable::Key plain = FrequencyTable::makeKey(lower, false, lowerBuf);
+        return folded.toString() == lower && folded.hash == plain.hash && folded.latin1 == plain.latin1
+            && folded.latin1 == std::all_of(lower.begin(), lower.end(), [](QChar c) { return c.unicode() < 0x100; });
+    };
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF)
             continue;
         const QString s = QString::fromUcs4(&cp, 1);
-        const QString lower = s.toLower();
-        FrequencyTable::Key key;
-        if (FrequencyTable::foldKey(s, out.data(), &key)) {
-            if (key.text != QStringView(lower) || key.hash != FrequencyTable::makeKey(lower).hash
-                || key.latin1 != FrequencyTable::makeKey(lower).latin1)
-                QFAIL(qPrintable(QStringLiteral("U+%1 folds to %2, Qt gives %3")
-                                     .arg(quint32(cp), 4, 16, QLatin1Char('0'))
-                                     .arg(key.text.toString(), lower)));
-        } else {
-            ++handedBack;
-            QVERIFY2(s.size() == 2 || lower.size() != 1, qPrintable(QString::number(quint32(cp), 16)));
-        }
+        if (!sameKey(s))
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds otherwise than Qt").arg(quint32(cp), 4, 16, QLatin1Char('0'))));
     }
-    QVERIFY(handedBack > 0xFFFF);  // the supplementary planes, and U+0130
-    // Whole strings, also across the four-unit steps of the hash.
+    // Whole strings, also across the eight-byte steps of the hash and in tallies that fold
+    // through the byte table or the full one.
     QRandomGenerator rng(7);
-    for (int k = 0; k < 2000; ++k) {
+    FrequencyTable folded, lowered;
+    FrequencyTable::Queue queue(folded, false);
+    for (int k = 0; k < 3000; ++k) {
         QString s;
-        const int n = 1 + rng.bounded(20);
+        const int n = 1 + rng.bounded(40);
         for (int i = 0; i < n; ++i) {
-            const char16_t c = rng.bounded(4) == 0 ? char16_t(rng.bounded(0x80)) : char16_t(rng.bounded(0xD800));
+            const int kind = rng.bounded(4);
+            const char16_t c = kind == 0 ? char16_t(rng.bounded(0xD800)) : kind == 1 ? char16_t(rng.bounded(0x100)) : char16_t(0x41 + rng.bounded(26));
             s += QChar(c);
         }
-        const QString lower = s.toLower();
-        std::vector<char16_t> buf(size_t(s.size()));
-        FrequencyTable::Key key;
-        if (FrequencyTable::foldKey(s, buf.data(), &key)) {
-            QCOMPARE(key.text.toString(), lower);
-            QCOMPARE(key.hash, FrequencyTable::makeKey(lower).hash);
-        } else {
-            QVERIFY(lower.size() != s.size() || s.contains(QChar(0x130)));
-        }
+        if (k % 3 == 0)
+            s = s.toUpper();
+        QVERIFY2(sameKey(s), qPrintable(s));
+        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        lowered.add(s.toLower(), 2);
+    }
+    queue.flush();
+    QCOMPARE(folded.size(), lowered.size());
+    for (int i = 0; i < lowered.size(); ++i) {
+        QCOMPARE(folded.value(i), lowered.value(i));
+        QCOMPARE(folded.count(i), lowered.count(i));
     }
     // What the table hands back is lower-cased in full by the counter.
     const Counted c = count(QStringLiteral("İstanbul \U00010400x \U00010428x"), CountOptions());

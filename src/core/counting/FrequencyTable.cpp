@@ -13,34 +13,6 @@ namespace tw {
 namespace {
 constexpr size_t kBlockSize = size_t(1) << 20;
 
-// The hash works on four code units at a time; makeKey and foldKey must agree on it.
-constexpr quint64 kMul = 0x9E3779B97F4A7C15ULL;
-inline quint64 mixWord(quint64 h, quint64 w)
-{
-    return (h ^ w) * kMul + (h >> 29);
-}
-inline quint32 finish(quint64 h, qsizetype n)
-{
-    h ^= quint64(n);
-    h ^= h >> 31;
-    h *= 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 32;
-    return quint32(h);
-}
-constexpr quint64 kLanes(quint64 v)
-{
-    return v * 0x0001000100010001ULL;
-}
-
-// Up to four code units as one little-endian word (the hash's unit), zero-padded.
-inline quint64 loadTail(const char16_t* p, qsizetype n)
-{
-    quint64 w = 0;
-    for (qsizetype k = 0; k < n; ++k)
-        w |= quint64(p[k]) << (16 * k);
-    return w;
-}
-
 inline void prefetch(const void* p)
 {
     __builtin_prefetch(p, 0, 3);
@@ -77,99 +49,53 @@ FrequencyTable::~FrequencyTable()
     std::free(m_slots);
 }
 
-FrequencyTable::Key FrequencyTable::makeKey(QStringView s)
+FrequencyTable::Key FrequencyTable::makeKey(QStringView s, bool fold, std::vector<unsigned char>& buf)
 {
-    return makeKeyOf(s);
-}
-
-FrequencyTable::Key FrequencyTable::makeKeyOf(QStringView s)
-{
-    const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    quint64 h = 0;
-    quint64 all = 0;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        all |= w;
-        h = mixWord(h, w);
-    }
-    if (i < n) {
-        const quint64 w = loadTail(p + i, n - i);
-        all |= w;
-        h = mixWord(h, w);
-    }
-    return Key{s, finish(h, n), (all & kLanes(0xFF00)) == 0};
-}
-
-bool FrequencyTable::foldKey(QStringView s, char16_t* out, Key* key)
-{
-    return foldKeyOf(s, out, key);
-}
-
-bool FrequencyTable::foldKeyOf(QStringView s, char16_t* out, Key* key)
-{
-    const char16_t* p = s.utf16();
-    const char16_t* lower = charclass::lowerTable();
-    const qsizetype n = s.size();
-    quint64 h = 0;
-    quint64 all = 0;
-    // Per 16-bit lane (all below 0x80): bit 7 of w + (0x80 - 'A') is set from 'A' on, bit 7
-    // of w + (0x80 - '[') from '[' on; the difference marks 'A'..'Z'.
-    auto foldAscii = [](quint64 w) {
-        const quint64 ge = w + kLanes(0x80 - 'A');
-        const quint64 gt = w + kLanes(0x80 - '[');
-        return w | ((ge & ~gt & kLanes(0x80)) >> 2);
-    };
-    // Beyond ASCII, one table look-up per code unit; 0 marks what the table cannot fold.
-    auto foldUnits = [lower](const char16_t* in, char16_t* o, qsizetype count) {
-        for (qsizetype k = 0; k < count; ++k) {
+    if (buf.size() < size_t(n) * 2 + 16)
+        buf.resize(std::max<size_t>(size_t(n) * 4 + 16, 64));
+    const char16_t* in = s.utf16();
+    char16_t* wide = reinterpret_cast<char16_t*>(buf.data());
+    qsizetype length = n;
+    if (fold) {
+        const char16_t* lower = charclass::lowerTable();
+        qsizetype k = 0;
+        for (; k < n; ++k) {
             const char16_t l = lower[in[k]];
             if (l == 0 && in[k] != 0)
-                return false;
-            o[k] = l;
+                break;  // a surrogate, or a lower case longer than one unit
+            wide[k] = l;
         }
-        return true;
-    };
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        if (!(w & kLanes(0xFF80))) {
-            w = foldAscii(w);
-            std::memcpy(out + i, &w, 8);
-        } else {
-            if (!foldUnits(p + i, out + i, 4))
-                return false;
-            std::memcpy(&w, out + i, 8);
+        if (k < n) {
+            const QString full = s.toString().toLower();
+            length = full.size();
+            if (buf.size() < size_t(length) * 2 + 16)
+                buf.resize(size_t(length) * 4 + 16);
+            wide = reinterpret_cast<char16_t*>(buf.data());
+            std::memcpy(wide, full.utf16(), size_t(length) * 2);
         }
-        all |= w;
-        h = mixWord(h, w);
+    } else if (n > 0) {
+        std::memcpy(wide, in, size_t(n) * 2);
     }
-    if (i < n) {
-        quint64 w = loadTail(p + i, n - i);
-        if (!(w & kLanes(0xFF80))) {
-            w = foldAscii(w);
-            for (qsizetype k = i, v = 0; k < n; ++k, v += 16)
-                out[k] = char16_t(w >> v);
-        } else {
-            if (!foldUnits(p + i, out + i, n - i))
-                return false;
-            w = loadTail(out + i, n - i);
-        }
-        all |= w;
-        h = mixWord(h, w);
+    char16_t all = 0;
+    for (qsizetype k = 0; k < length; ++k)
+        all |= wide[k];
+    const bool latin1 = all < 0x100;
+    unsigned char* out = buf.data();
+    if (latin1) {
+        for (qsizetype k = 0; k < length; ++k)  // forward: byte k never overtakes unit k
+            out[k] = static_cast<unsigned char>(wide[k]);
     }
-    *key = Key{QStringView(out, n), finish(h, n), (all & kLanes(0xFF00)) == 0};
-    return true;
+    const quint32 bytes = latin1 ? quint32(length) : quint32(length) * 2;
+    std::memset(out + bytes, 0, 16);
+    return Key{out, quint32(length), hashBytes(out, quint32(length), latin1), latin1};
 }
 
-const FrequencyTable::Entry& FrequencyTable::entry(int i) const
+QString FrequencyTable::Key::toString() const
 {
-    const quint32 v = quint32(i) + (1u << kFirstChunkBits);
-    const int top = 31 - __builtin_clz(v);
-    return m_chunks[size_t(top - kFirstChunkBits)][v - (1u << top)];
+    if (latin1)
+        return QString::fromLatin1(static_cast<const char*>(data), qsizetype(length));
+    return QString(reinterpret_cast<const QChar*>(data), qsizetype(length));
 }
 
 FrequencyTable::Entry& FrequencyTable::append()
@@ -183,22 +109,6 @@ FrequencyTable::Entry& FrequencyTable::append()
     }
     ++m_size;
     return m_chunks[chunk][v - (1u << top)];
-}
-
-bool FrequencyTable::equals(const Entry& e, const Key& key)
-{
-    if (e.length != quint32(key.text.size()) || e.latin1 != key.latin1)
-        return false;  // a string is stored in one byte per character whenever it can be
-    const void* text = e.text();
-    if (e.latin1) {
-        const unsigned char* a = static_cast<const unsigned char*>(text);
-        const char16_t* b = key.text.utf16();
-        for (quint32 i = 0; i < e.length; ++i)
-            if (b[i] != a[i])
-                return false;
-        return true;
-    }
-    return std::memcmp(text, key.text.utf16(), size_t(e.length) * 2) == 0;
 }
 
 bool FrequencyTable::sameText(const Entry& a, const Entry& b)
@@ -233,7 +143,8 @@ int FrequencyTable::find(QStringView s) const
 {
     if (!m_slots)
         return -1;
-    const Key key = makeKey(s);
+    std::vector<unsigned char> buf;
+    const Key key = makeKey(s, false, buf);
     for (quint32 i = key.hash & m_slotMask;; i = (i + 1) & m_slotMask) {
         const Slot slot = m_slots[i];
         if (slot.index == 0)
@@ -243,42 +154,42 @@ int FrequencyTable::find(QStringView s) const
     }
 }
 
-void FrequencyTable::store(Entry& e, QStringView s)
+int FrequencyTable::add(QStringView s, qint32 count)
 {
-    const size_t bytes = e.textBytes();
-    char* p;
+    std::vector<unsigned char> buf;
+    return add(makeKey(s, false, buf), count);
+}
+
+void FrequencyTable::store(Entry& e, const Key& key)
+{
+    const size_t bytes = key.bytes();
     if (bytes <= kInline) {
-        p = e.bytes;
+        std::memcpy(e.bytes, key.data, kInline);  // with the key's zero padding
+        return;
+    }
+    const size_t aligned = (bytes + 1) & ~size_t(1);  // keep UTF-16 strings 2-byte aligned
+    char* p;
+    if (aligned > kBlockSize / 4) {
+        // A long string gets a block of its own; the current block stays open.
+        m_blocks.emplace_back(new char[aligned]);
+        p = m_blocks.back().get();
     } else {
-        const size_t aligned = (bytes + 1) & ~size_t(1);  // keep UTF-16 strings 2-byte aligned
-        if (aligned > kBlockSize / 4) {
-            // A long string gets a block of its own; the current block stays open.
-            m_blocks.emplace_back(new char[aligned]);
-            p = m_blocks.back().get();
-        } else {
-            if (aligned > m_blockFree) {
-                // Blocks grow from small: most texts, and so most tallies, are short.
-                size_t size = m_nextBlock;
-                while (size < aligned)
-                    size *= 2;
-                m_blocks.emplace_back(new char[size]);
-                m_blockPos = m_blocks.back().get();
-                m_blockFree = size;
-                m_nextBlock = std::min(kBlockSize, size * 2);
-            }
-            p = m_blockPos;
-            m_blockPos += aligned;
-            m_blockFree -= aligned;
+        if (aligned > m_blockFree) {
+            // Blocks grow from small: most texts, and so most tallies, are short.
+            size_t size = m_nextBlock;
+            while (size < aligned)
+                size *= 2;
+            m_blocks.emplace_back(new char[size]);
+            m_blockPos = m_blocks.back().get();
+            m_blockFree = size;
+            m_nextBlock = std::min(kBlockSize, size * 2);
         }
-        e.data = p;
+        p = m_blockPos;
+        m_blockPos += aligned;
+        m_blockFree -= aligned;
     }
-    if (e.latin1) {
-        const char16_t* in = s.utf16();
-        for (size_t i = 0; i < bytes; ++i)
-            p[i] = char(in[i]);
-    } else {
-        std::memcpy(p, s.utf16(), bytes);
-    }
+    std::memcpy(p, key.data, bytes);
+    e.data = p;
 }
 
 void FrequencyTable::grow()
@@ -307,30 +218,20 @@ void FrequencyTable::grow()
     m_slotMask = mask;
 }
 
-int FrequencyTable::add(const Key& key, qint32 count)
+int FrequencyTable::insert(const Key& key, qint32 count)
 {
     if (!m_slots || (quint64(m_size) + 1) * 4 > quint64(m_slotMask + 1) * 3)
         grow();
     quint32 i = key.hash & m_slotMask;
-    for (;; i = (i + 1) & m_slotMask) {
-        const Slot s = m_slots[i];
-        if (s.index == 0)
-            break;
-        if (s.hash == key.hash) {
-            Entry& e = entry(int(s.index - 1));
-            if (equals(e, key)) {
-                e.count += count;
-                return int(s.index - 1);
-            }
-        }
-    }
+    while (m_slots[i].index != 0)
+        i = (i + 1) & m_slotMask;
     const int index = m_size;
     Entry& e = append();
     e.count = count;
-    e.length = quint32(key.text.size());
+    e.length = key.length;
     e.hash = key.hash;
     e.latin1 = key.latin1;
-    store(e, key.text);
+    store(e, key);
     m_slots[i] = Slot{key.hash, quint32(index) + 1};
     return index;
 }
@@ -387,12 +288,30 @@ void FrequencyTable::mergeFrom(FrequencyTable& other)
     other.clear();
 }
 
-std::vector<char16_t>& FrequencyTable::Queue::buffer(qsizetype n)
+namespace {
+const unsigned char* foldTable(bool fold)
 {
-    std::vector<char16_t>& buf = m_buffers[(m_head + m_count) & (kDepth - 1)];
-    if (buf.size() < size_t(n) || buf.empty())
-        buf.resize(std::max<size_t>(size_t(n) * 2, 64));
-    return buf;
+    struct Tables {
+        unsigned char lower[256];
+        unsigned char same[256];
+        Tables()
+        {
+            // Below U+0100 every lower case is below U+0100 too.
+            const char16_t* l = charclass::lowerTable();
+            for (int c = 0; c < 256; ++c) {
+                lower[c] = static_cast<unsigned char>(c == 0 ? 0 : l[c]);
+                same[c] = static_cast<unsigned char>(c);
+            }
+        }
+    };
+    static const Tables t;
+    return fold ? t.lower : t.same;
+}
+}  // namespace
+
+FrequencyTable::Queue::Queue(FrequencyTable& table, bool caseSensitive)
+    : m_table(table), m_caseSensitive(caseSensitive), m_fold8(foldTable(!caseSensitive))
+{
 }
 
 void FrequencyTable::Queue::addOldest()
@@ -404,30 +323,18 @@ void FrequencyTable::Queue::addOldest()
 
 char16_t* FrequencyTable::Queue::text(qsizetype n)
 {
-    if (m_count == kDepth)
-        addOldest();
-    return buffer(n).data();
+    if (m_text.size() < size_t(n) || m_text.empty())
+        m_text.resize(std::max<size_t>(size_t(n) * 2, 64));
+    return m_text.data();
 }
 
-void FrequencyTable::Queue::push(const char16_t* from, qsizetype n)
+void FrequencyTable::Queue::pushWaiting(const char16_t* from, qsizetype n)
 {
     if (m_count == kDepth)
         addOldest();
     const int slot = (m_head + m_count) & (kDepth - 1);
-    std::vector<char16_t>& buf = buffer(n);
-    Key& key = m_keys[slot];
-    if (m_caseSensitive) {
-        if (from != buf.data())
-            std::memcpy(buf.data(), from, size_t(n) * 2);
-        key = makeKeyOf(QStringView(buf.data(), n));
-    } else if (!foldKeyOf(QStringView(from, n), buf.data(), &key)) {
-        // A surrogate pair or a character whose lower case is longer: in full.
-        const QString lower = QString(reinterpret_cast<const QChar*>(from), n).toLower();
-        if (buf.size() < size_t(lower.size()))
-            buf.resize(size_t(lower.size()));
-        std::memcpy(buf.data(), lower.utf16(), size_t(lower.size()) * 2);
-        key = makeKeyOf(QStringView(buf.data(), lower.size()));
-    }
+    const Key key = makeKey(from, n, m_keyBuffers[slot]);
+    m_keys[slot] = key;
     m_hints[slot] = -1;
     ++m_count;
     m_table.prefetchSlots(key.hash);

@@ -12,6 +12,8 @@
 #include "Records.h"
 
 #include <QStringView>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,24 +26,42 @@ public:
     FrequencyTable& operator=(FrequencyTable&& other) noexcept;
     ~FrequencyTable();
 
-    // A string with what the table needs to know of it, computed in one pass by whoever
-    // already walks the characters.
+    // A string as the table stores and hashes it: one byte per character when every code unit
+    // is below U+0100 (latin1), else its UTF-16 code units. data is followed by at least 16 zero
+    // bytes, so short keys compare and hash a word at a time.
     struct Key {
-        QStringView text;
-        quint32 hash;
-        bool latin1;  // every code unit below U+0100
+        const void* data = nullptr;
+        quint32 length = 0;  // characters (code units)
+        quint32 hash = 0;
+        bool latin1 = true;
+        quint32 bytes() const { return latin1 ? length : length * 2; }
+        QString toString() const;
     };
-    static Key makeKey(QStringView s);
-    // Lower-cases s into out (room for s.size() units) as QString::toLower() would and returns
-    // its key; false when s holds a code unit whose lower case is not one code unit of the
-    // basic plane (a surrogate, U+0130): the caller then lower-cases it in full.
-    static bool foldKey(QStringView s, char16_t* out, Key* key);
+    // The key of s, lower-cased as QString::toLower() would when fold is set, built in buf.
+    static Key makeKey(QStringView s, bool fold, std::vector<unsigned char>& buf);
 
     // Index of the entry equal to s (code unit by code unit), or -1.
     int find(QStringView s) const;
     // Adds count to the entry equal to s, appending it when it is new. Returns its index.
-    int add(QStringView s, qint32 count = 1) { return add(makeKey(s), count); }
-    int add(const Key& key, qint32 count);
+    int add(QStringView s, qint32 count = 1);
+    int add(const Key& key, qint32 count)
+    {
+        if (m_slots) {
+            for (quint32 i = key.hash & m_slotMask;; i = (i + 1) & m_slotMask) {
+                const Slot s = m_slots[i];
+                if (s.index == 0)
+                    break;
+                if (s.hash == key.hash) {
+                    Entry& e = entry(int(s.index - 1));
+                    if (equals(e, key)) {
+                        e.count += count;
+                        return int(s.index - 1);
+                    }
+                }
+            }
+        }
+        return insert(key, count);
+    }
     // Merges other (whose entries are distinct) into this table and empties other: entries
     // already here gain counts, the others are appended in other's order; empty strings are
     // never appended.
@@ -61,26 +81,67 @@ public:
     // had been added at once.
     class Queue {
     public:
-        Queue(FrequencyTable& table, bool caseSensitive) : m_table(table), m_caseSensitive(caseSensitive) { }
+        Queue(FrequencyTable& table, bool caseSensitive);
         // Entries the table will hold once the waiting keys are in, at most.
         qsizetype sizeBound() const { return m_table.size() + m_count; }
-        // Lower-cases (unless case-sensitive) the text from as QString::toLower() would, into
-        // the queue, and queues it to be added with a count of 1. from may be what text()
+        // Lower-cases (unless case-sensitive) the text from as QString::toLower() would and
+        // adds it with a count of 1, now or after a few more pushes. from may be what text()
         // returned just before, for at least n units.
-        void push(const char16_t* from, qsizetype n);
+        void push(const char16_t* from, qsizetype n)
+        {
+            // A small table stays in the cache: waiting would only cost.
+            if (m_count == 0 && m_table.size() < kDirectBelow) {
+                m_table.add(makeKey(from, n, m_keyBuffers[0]), 1);
+                return;
+            }
+            pushWaiting(from, n);
+        }
         char16_t* text(qsizetype n);
         void flush();
 
     private:
         static constexpr int kDepth = 8;
-        std::vector<char16_t>& buffer(qsizetype n);
+        static constexpr int kDirectBelow = 0;
+        Key makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf) const
+        {
+            if (size_t(n) + 32 <= buf.size()) {
+                // Most keys are short Latin-1 text: fold through a byte table, eight bytes at
+                // a time in a register that is written and hashed whole.
+                unsigned char* out = buf.data();
+                quint64 h = hashSeed(quint32(n), true);
+                qsizetype k = 0;
+                for (;; k += 8) {
+                    const qsizetype m = std::min<qsizetype>(n - k, 8);
+                    quint64 w = 0;
+                    for (qsizetype j = 0; j < m; ++j) {
+                        const char16_t c = from[k + j];
+                        if (c >= 0x100)
+                            return FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
+                        w |= quint64(m_fold8[c]) << (8 * j);
+                    }
+                    std::memcpy(out + k, &w, 8);
+                    if (m < 8) {
+                        std::memset(out + k + 8, 0, 16);
+                        if (m > 0)
+                            h = hashMix(h, w);
+                        break;
+                    }
+                    h = hashMix(h, w);
+                }
+                return Key{out, quint32(n), hashFinish(h), true};
+            }
+            return FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
+        }
+        void pushWaiting(const char16_t* from, qsizetype n);
         void addOldest();
 
         FrequencyTable& m_table;
         bool m_caseSensitive;
+        const unsigned char* m_fold8;
         Key m_keys[kDepth] = {};
         int m_hints[kDepth] = {};  // the entry a key's slots pointed to while it waited
-        std::vector<char16_t> m_buffers[kDepth];
+        std::vector<unsigned char> m_keyBuffers[kDepth];
+        std::vector<char16_t> m_text;
         int m_head = 0;
         int m_count = 0;
     };
@@ -125,7 +186,27 @@ private:
     // Entries live in chunks of 64, 128, 256, ... so that none is ever moved and index i
     // maps to its chunk with one bit scan.
     static constexpr int kFirstChunkBits = 6;
-    static Key makeKeyOf(QStringView s);
+    // The hash of a key's bytes, read a word at a time up to the zeros that follow them.
+    static quint64 hashSeed(quint32 length, bool latin1) { return quint64(length) * 2 + (latin1 ? 1 : 0); }
+    static quint64 hashMix(quint64 h, quint64 w) { return (h ^ w) * 0x9E3779B97F4A7C15ULL + (h >> 29); }
+    static quint32 hashFinish(quint64 h)
+    {
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 32;
+        return quint32(h);
+    }
+    static quint32 hashBytes(const unsigned char* p, quint32 length, bool latin1)
+    {
+        const quint32 bytes = latin1 ? length : length * 2;
+        quint64 h = hashSeed(length, latin1);
+        for (quint32 i = 0; i < bytes; i += 8) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            h = hashMix(h, w);
+        }
+        return hashFinish(h);
+    }
     // Look-up hints for a key that will be added soon: fetch its slots now, and later (after
     // a few other keys) the entry they point to, whose index prefetchEntry returns (-1: none
     // yet) for add to try first. They change nothing.
@@ -142,15 +223,34 @@ private:
         }
         return add(key, count);
     }
-    static bool foldKeyOf(QStringView s, char16_t* out, Key* key);
-    const Entry& entry(int i) const;
+    // Appends key as a new entry (its slot is free).
+    int insert(const Key& key, qint32 count);
+    const Entry& entry(int i) const
+    {
+        const quint32 v = quint32(i) + (1u << kFirstChunkBits);
+        const int top = 31 - __builtin_clz(v);
+        return m_chunks[size_t(top - kFirstChunkBits)][v - (1u << top)];
+    }
     Entry& entry(int i) { return const_cast<Entry&>(static_cast<const FrequencyTable*>(this)->entry(i)); }
     Entry& append();
 
-    static bool equals(const Entry& e, const Key& key);
+    // Text of up to kInline bytes is zero-padded in the entry as in the key: two words.
+    static bool equals(const Entry& e, const Key& key)
+    {
+        if (e.length != key.length || e.latin1 != key.latin1)
+            return false;
+        const quint32 bytes = key.bytes();
+        if (bytes <= kInline) {
+            quint64 a[2], b[2];
+            std::memcpy(a, e.bytes, 16);
+            std::memcpy(b, key.data, 16);
+            return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+        }
+        return std::memcmp(e.data, key.data, bytes) == 0;
+    }
     static bool sameText(const Entry& a, const Entry& b);
     void grow();
-    void store(Entry& e, QStringView s);
+    void store(Entry& e, const Key& key);
     void adoptBlocks(FrequencyTable& other);
 
     std::vector<std::unique_ptr<Entry[]>> m_chunks;
