@@ -129,6 +129,7 @@ private slots:
     void piecesRestartAndFailure();
     void foldingIsQtLowerCase();
     void bigTalliesMergeInOrder();
+    void asciiRunsCountAsOtherLetters();
 };
 
 // Columns: W, Nu, Ch, Sp, R, CN, S; -1 = not checked.
@@ -596,6 +597,19 @@ void CounterTest::foldingIsQtLowerCase()
         queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
         lowered.add(s.toLower(), 2);
     }
+    // Every Latin-1 character, eight at a time and one at a time.
+    QString latin1;
+    for (char16_t c = 1; c < 0x100; ++c)
+        latin1 += QChar(c);
+    for (const QString& s : {latin1, latin1.toUpper().left(200), latin1.mid(0x41, 8), latin1.mid(0xBF, 32)}) {
+        QVERIFY2(sameKey(s), qPrintable(s));
+        for (qsizetype i = 0; i + 8 <= s.size(); i += 3) {
+            queue.push(reinterpret_cast<const char16_t*>(s.utf16()) + i, 8);
+            lowered.add(s.mid(i, 8).toLower(), 1);
+        }
+        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        lowered.add(s.toLower(), 1);
+    }
     queue.flush();
     QCOMPARE(folded.size(), lowered.size());
     for (int i = 0; i < lowered.size(); ++i) {
@@ -652,4 +666,56 @@ void CounterTest::bigTalliesMergeInOrder()
 }
 
 QTEST_GUILESS_MAIN(CounterTest)
+// Runs of ASCII letters are scanned and folded in blocks; the same text with every ASCII letter
+// swapped for a Cyrillic one (scanned one by one) must count alike, whole and in pieces.
+void CounterTest::asciiRunsCountAsOtherLetters()
+{
+    const QString alphabet = QStringLiteral("aaaaaaaaaaaaaaaaaaaaBCDEFGHIJKLMNOPQRSTUVWXYZbcdefghijklmnopqrstuvwxyz0123456789"
+                                            "                 ..!?_@-'\t\r\n\u0301\u00E9\u00C9\u4E00");
+    QRandomGenerator rng(11);
+    auto swapped = [](QString s) {
+        for (QChar& c : s) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(0x0430 + (c.unicode() - 'a'));
+            else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(0x0410 + (c.unicode() - 'A'));
+        }
+        return s;
+    };
+    for (int k = 0; k < 300; ++k) {
+        QString text;
+        const int n = 1 + rng.bounded(k < 200 ? 60 : 3000);
+        for (int i = 0; i < n; ++i) {
+            // Long runs of one kind, so that runs reach past eight characters and past a cut.
+            const QChar c = alphabet.at(rng.bounded(alphabet.size()));
+            const int repeat = c.isLetter() && rng.bounded(3) == 0 ? 1 + rng.bounded(20) : 1;
+            for (int r = 0; r < repeat; ++r)
+                text += c.isLetter() && c.unicode() < 0x80 ? alphabet.at(20 + rng.bounded(52)) : c;
+        }
+        CountOptions o;
+        o.countWordWithNumsAsNums = k % 2;
+        const Counted ascii = count(text, o);
+        const Counted other = count(swapped(text), o);
+        QString copy = text;
+        PieceSource pieces(copy, {qsizetype(1 + k % 13), 7, 64});
+        const Counted inPieces = countWith(pieces, o, 2097152, 16);
+        for (const Counted* c : {&other, &inPieces}) {
+            QCOMPARE(c->stats.Words, ascii.stats.Words);
+            QCOMPARE(c->stats.Characters, ascii.stats.Characters);
+            QCOMPARE(c->stats.Numbers, ascii.stats.Numbers);
+            QCOMPARE(c->stats.Sentences, ascii.stats.Sentences);
+            QCOMPARE(c->stats.Spaces, ascii.stats.Spaces);
+            QCOMPARE(c->stats.UniqueWords, ascii.stats.UniqueWords);
+            QCOMPARE(c->stats.UniqueSentences, ascii.stats.UniqueSentences);
+            QCOMPARE(c->wordCounts, ascii.wordCounts);
+        }
+        QStringList expected;
+        for (const QString& w : ascii.words)
+            expected << swapped(w);
+        QCOMPARE(other.words, expected);
+        QCOMPARE(inPieces.words, ascii.words);
+        QCOMPARE(inPieces.sentences, ascii.sentences);
+    }
+}
+
 #include "tst_counter.moc"

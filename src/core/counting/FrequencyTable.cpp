@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// The steps of a push, made one function with it.
+#define TW_HOT inline __attribute__((always_inline))
 
 namespace tw {
 
@@ -116,27 +122,6 @@ bool FrequencyTable::sameText(const Entry& a, const Entry& b)
     if (a.hash != b.hash || a.length != b.length || a.latin1 != b.latin1)
         return false;
     return std::memcmp(a.text(), b.text(), a.textBytes()) == 0;
-}
-
-void FrequencyTable::prefetchSlots(quint32 hash) const
-{
-    if (m_slots)
-        prefetch(m_slots + (hash & m_slotMask));
-}
-
-int FrequencyTable::prefetchEntry(quint32 hash) const
-{
-    if (!m_slots)
-        return -1;
-    for (quint32 i = hash & m_slotMask;; i = (i + 1) & m_slotMask) {
-        const Slot s = m_slots[i];
-        if (s.index == 0)
-            return -1;
-        if (s.hash == hash) {
-            prefetch(&entry(int(s.index - 1)));
-            return int(s.index - 1);
-        }
-    }
 }
 
 int FrequencyTable::find(QStringView s) const
@@ -314,6 +299,27 @@ FrequencyTable::Queue::Queue(FrequencyTable& table, bool caseSensitive)
 {
 }
 
+void FrequencyTable::prefetchSlots(quint32 hash) const
+{
+    if (m_slots)
+        prefetch(m_slots + (hash & m_slotMask));
+}
+
+int FrequencyTable::prefetchEntry(quint32 hash) const
+{
+    if (!m_slots)
+        return -1;
+    for (quint32 i = hash & m_slotMask;; i = (i + 1) & m_slotMask) {
+        const Slot s = m_slots[i];
+        if (s.index == 0)
+            return -1;
+        if (s.hash == hash) {
+            prefetch(&entry(int(s.index - 1)));
+            return int(s.index - 1);
+        }
+    }
+}
+
 void FrequencyTable::Queue::addOldest()
 {
     m_table.add(m_keys[m_head], 1, m_hints[m_head]);
@@ -328,13 +334,81 @@ char16_t* FrequencyTable::Queue::text(qsizetype n)
     return m_text.data();
 }
 
-void FrequencyTable::Queue::pushWaiting(const char16_t* from, qsizetype n)
+// Eight code units below U+0100 folded as the byte table folds them, in one go; false when one
+// is not below U+0100.
+TW_HOT bool FrequencyTable::Queue::fold8Units(const char16_t* from, quint64* w) const
+{
+#ifdef __SSE2__
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    __m128i f = v;
+    if (!m_caseSensitive) {
+        // A-Z and U+00C0..U+00DE but U+00D7 lower by 0x20.
+        const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('A' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16('Z' + 1)));
+        const __m128i latin = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0xD7)),
+                                               _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0xBF)), _mm_cmplt_epi16(v, _mm_set1_epi16(0xDF))));
+        f = _mm_add_epi16(v, _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi16(0x20)));
+    }
+    *w = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(f, f)));
+    return true;
+#else
+    quint64 r = 0;
+    for (int j = 0; j < 8; ++j) {
+        if (from[j] >= 0x100)
+            return false;
+        r |= quint64(m_fold8[from[j]]) << (8 * j);
+    }
+    *w = r;
+    return true;
+#endif
+}
+
+void FrequencyTable::Queue::makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf, Key& key) const
+{
+    if (size_t(n) + 32 <= buf.size()) {
+        // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes
+        // written and hashed whole from a register.
+        unsigned char* out = buf.data();
+        quint64 h = hashSeed(quint32(n), true);
+        qsizetype k = 0;
+        for (; k + 8 <= n; k += 8) {
+            quint64 w;
+            if (!fold8Units(from + k, &w))
+                goto wide;
+            std::memcpy(out + k, &w, 8);
+            h = hashMix(h, w);
+        }
+        {
+            quint64 w = 0;
+            for (qsizetype j = 0; k + j < n; ++j) {
+                const char16_t c = from[k + j];
+                if (c >= 0x100)
+                    goto wide;
+                w |= quint64(m_fold8[c]) << (8 * j);
+            }
+            std::memcpy(out + k, &w, 8);
+            std::memset(out + k + 8, 0, 16);
+            if (k < n)
+                h = hashMix(h, w);
+        }
+        key.data = out;
+        key.length = quint32(n);
+        key.hash = hashFinish(h);
+        key.latin1 = true;
+        return;
+    }
+wide:
+    key = FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
+}
+
+void FrequencyTable::Queue::push(const char16_t* from, qsizetype n)
 {
     if (m_count == kDepth)
         addOldest();
     const int slot = (m_head + m_count) & (kDepth - 1);
-    const Key key = makeKey(from, n, m_keyBuffers[slot]);
-    m_keys[slot] = key;
+    Key& key = m_keys[slot];
+    makeKey(from, n, m_keyBuffers[slot], key);
     m_hints[slot] = -1;
     ++m_count;
     m_table.prefetchSlots(key.hash);

@@ -87,52 +87,15 @@ public:
         // Lower-cases (unless case-sensitive) the text from as QString::toLower() would and
         // adds it with a count of 1, now or after a few more pushes. from may be what text()
         // returned just before, for at least n units.
-        void push(const char16_t* from, qsizetype n)
-        {
-            // A small table stays in the cache: waiting would only cost.
-            if (m_count == 0 && m_table.size() < kDirectBelow) {
-                m_table.add(makeKey(from, n, m_keyBuffers[0]), 1);
-                return;
-            }
-            pushWaiting(from, n);
-        }
+        void push(const char16_t* from, qsizetype n);
         char16_t* text(qsizetype n);
         void flush();
 
     private:
         static constexpr int kDepth = 8;
-        static constexpr int kDirectBelow = 0;
-        Key makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf) const
-        {
-            if (size_t(n) + 32 <= buf.size()) {
-                // Most keys are short Latin-1 text: fold through a byte table, eight bytes at
-                // a time in a register that is written and hashed whole.
-                unsigned char* out = buf.data();
-                quint64 h = hashSeed(quint32(n), true);
-                qsizetype k = 0;
-                for (;; k += 8) {
-                    const qsizetype m = std::min<qsizetype>(n - k, 8);
-                    quint64 w = 0;
-                    for (qsizetype j = 0; j < m; ++j) {
-                        const char16_t c = from[k + j];
-                        if (c >= 0x100)
-                            return FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
-                        w |= quint64(m_fold8[c]) << (8 * j);
-                    }
-                    std::memcpy(out + k, &w, 8);
-                    if (m < 8) {
-                        std::memset(out + k + 8, 0, 16);
-                        if (m > 0)
-                            h = hashMix(h, w);
-                        break;
-                    }
-                    h = hashMix(h, w);
-                }
-                return Key{out, quint32(n), hashFinish(h), true};
-            }
-            return FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
-        }
-        void pushWaiting(const char16_t* from, qsizetype n);
+        // Builds the key of from in buf, straight into out.
+        void makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf, Key& out) const;
+        bool fold8Units(const char16_t* from, quint64* w) const;
         void addOldest();
 
         FrequencyTable& m_table;

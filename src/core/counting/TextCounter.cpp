@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tw {
 
@@ -200,6 +203,21 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
     char16_t* out = o.analyzeRepetitions ? m_sentences.text(std::max<qsizetype>(b - a + 1, 0)) : nullptr;
     qsizetype len = 0;
     for (qsizetype i = a; i <= b; ++i) {
+#ifdef __SSE2__
+        // Eight printable ASCII characters are taken as they are.
+        while (b - i >= 7) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+            const __m128i printable = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0x1F)), _mm_cmplt_epi16(v, _mm_set1_epi16(0x7F)));
+            if (_mm_movemask_epi8(printable) != 0xFFFF)
+                break;
+            if (out)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
+            len += 8;
+            i += 8;
+        }
+        if (i > b)
+            break;
+#endif
         const char16_t c = t[i];
         if (of(c) & Printable) {
             if (out)
@@ -297,8 +315,26 @@ void CountRun::mainPass(bool final, qsizetype cut)
             // signs), so it continues the token as one more character.
             if (!isNumber) {
                 qsizetype q = P;
-                while (q < N && (of(t[q + 1]) & (Letter | Mark)))
-                    ++q;
+                // ASCII letters eight at a time; where what ends them is ASCII too, it is no
+                // letter or mark, else the rest goes one by one.
+                bool ended = false;
+#ifdef __SSE2__
+                while (N - q >= 8) {
+                    const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + q + 1)), _mm_set1_epi16(0x20));
+                    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('a' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16('z' + 1)));
+                    const unsigned mask = unsigned(_mm_movemask_epi8(letter));
+                    if (mask != 0xFFFF) {
+                        q += __builtin_ctz(~mask) / 2;
+                        ended = t[q + 1] < 0x80;
+                        break;
+                    }
+                    q += 8;
+                }
+#endif
+                if (!ended) {
+                    while (q < N && (of(t[q + 1]) & (Letter | Mark)))
+                        ++q;
+                }
                 characters += qint32(q - P);
                 P = q;
             } else {
