@@ -1,6 +1,7 @@
 // tallywise-cli count over the formats read here, run as a separate process.
 #include "extractiontest.h"
 #include "pdfmaker.h"
+#include "word/DocxBuilder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,8 @@ private slots:
     void unknownFormatSkippedByDefault();
     void unknownFormatAsHtml();
     void unreadableFilesFailTheRun();
-    void pdfReaderModuleMissing();
+    void readerModuleMissing_data();
+    void readerModuleMissing();
 
 private:
     QString write(const QString& name, const QByteArray& data);
@@ -140,30 +142,51 @@ void TestCliExtraction::unreadableFilesFailTheRun()
     QVERIFY2(err.contains(QLatin1String("Error reading XML document!")), qPrintable(err));
 }
 
-void TestCliExtraction::pdfReaderModuleMissing()
+void TestCliExtraction::readerModuleMissing_data()
 {
-    // A copy of the program away from its build tree and installation finds no PDF reader: each
-    // PDF file fails with a reason that says so, the other files are still counted.
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("module");
+    PdfMaker pdf;
+    pdf.pages = {{"Some text"}};
+    QTest::newRow("pdf") << "pdf" << pdf.build() << "PDF reader" << "tallywise-pdf.so";
+    QTest::newRow("docx") << "docx" << tw::test::DocxBuilder(tw::test::para("Some text")).zip()
+                          << "zip package support" << "tallywise-zip.so";
+}
+
+void TestCliExtraction::readerModuleMissing()
+{
+    // A copy of the program away from its build tree and installation finds no modules: each
+    // file that needs one fails with a reason that says so, the other files are still counted.
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, what);
+    QFETCH(QString, module);
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
     const QString program = bin.filePath(QStringLiteral("tallywise-cli"));
     QVERIFY(QFile::copy(m_cli, program));
-    PdfMaker maker;
-    maker.pages = {{"Some text"}};
-    const QString pdf1 = write(QStringLiteral("one.pdf"), maker.build());
-    const QString pdf2 = write(QStringLiteral("two.pdf"), maker.build());
+    const QString one = write(QStringLiteral("one.") + extension, document);
+    const QString two = write(QStringLiteral("two.") + extension, document);
     const QString txt = write(QStringLiteral("three.txt"), "three words here");
-    const Run r = count({pdf1, txt, pdf2}, program);
+    // Where the module is, the same document counts.
+    const Run found = count({one});
+    QCOMPARE(found.exitCode, 0);
+    QCOMPARE(found.files.size(), 1);
+    QCOMPARE(found.files[0].toObject().value(QLatin1String("Only words")).toInt(), 2);
+
+    const Run r = count({one, txt, two}, program);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.files.size(), 1);
     QCOMPARE(r.files[0].toObject().value(QLatin1String("Only words")).toInt(), 3);
     QCOMPARE(r.notCounted.size(), 2);
     for (const QJsonValue& v : r.notCounted)
-        QVERIFY2(v.toObject().value(QLatin1String("error")).toString().contains(QLatin1String("PDF reader")),
+        QVERIFY2(v.toObject().value(QLatin1String("error")).toString().contains(what),
                  qPrintable(v.toObject().value(QLatin1String("error")).toString()));
     const QString err = r.errLines.join(QLatin1Char('\n'));
-    QVERIFY2(err.contains(QLatin1String("one.pdf")) && err.contains(QLatin1String("two.pdf"))
-                 && err.contains(QLatin1String("tallywise-pdf.so not found")),
+    QVERIFY2(err.contains(QLatin1String("one.") + extension) && err.contains(QLatin1String("two.") + extension)
+                 && err.contains(module + QLatin1String(" not found")),
              qPrintable(err));
 }
 

@@ -151,7 +151,10 @@ grep -q 'my statistics' "$home/Statistics.txt" || fail "a later start overwrote 
 # installed, found by the installed program, and not linked at start.
 need "$usr/lib/tallywise/tallywise-pdf.so"
 need "$usr/lib/tallywise/tallywise-ole.so"
-ldd "$usr/bin/tallywise-cli" | grep -q poppler && fail "tallywise-cli links poppler at start"
+need "$usr/lib/tallywise/tallywise-zip.so"
+for lib in poppler libzip libcrypto; do
+    ldd "$usr/bin/tallywise-cli" | grep -q "$lib" && fail "tallywise-cli links $lib at start"
+done
 python3 - "$tmp/page.pdf" <<'PDF'
 import sys
 content = b"BT /F1 12 Tf 72 720 Td (Three short words.) Tj ET"
@@ -171,6 +174,20 @@ open(sys.argv[1], "wb").write(pdf)
 PDF
 pdfwords=$(TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --format csv "$tmp/page.pdf" | sed -n 2p | cut -d, -f1)
 [ "$pdfwords" = 3 ] || fail "the installed program counted '$pdfwords' words in a PDF of three"
+python3 - "$tmp/page.docx" <<'DOCX'
+import sys, zipfile
+w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("[Content_Types].xml", '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+               '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+               '<Default Extension="xml" ContentType="application/xml"/>'
+               '<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+    z.writestr("_rels/.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+    z.writestr("word/document.xml", '<w:document xmlns:w="%s"><w:body><w:p><w:r><w:t>Four short words here.</w:t></w:r></w:p></w:body></w:document>' % w)
+DOCX
+docxwords=$(TALLYWISE_HOME=$home "$usr/bin/tallywise-cli" count --format csv "$tmp/page.docx" | sed -n 2p | cut -d, -f1)
+[ "$docxwords" = 4 ] || fail "the installed program counted '$docxwords' words in a .docx of four"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -1,5 +1,6 @@
 #include "PackageProperties.h"
 
+#include "extraction/ZipLibrary.h"
 #include "extraction/office/OoxmlPackage.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 
 #include <cstring>
 #include <sstream>
-#include <zip.h>
 
 namespace tw {
 
@@ -249,22 +249,23 @@ bool planOpenDocument(const OoxmlPackage& pkg, const DocumentProperties* summary
 }
 
 struct Archive {
+    const ZipFunctions& z;
     zip_t* za = nullptr;
     ~Archive()
     {
         if (za)
-            zip_discard(za);
+            z.zip_discard(za);
     }
 };
 
-bool readEntry(zip_t* za, zip_uint64_t index, zip_uint64_t size, QByteArray& out)
+bool readEntry(const ZipFunctions& z, zip_t* za, zip_uint64_t index, zip_uint64_t size, QByteArray& out)
 {
-    zip_file_t* f = zip_fopen_index(za, index, 0);
+    zip_file_t* f = z.zip_fopen_index(za, index, 0);
     if (!f)
         return false;
     out.resize(qsizetype(size));
-    const zip_int64_t got = size ? zip_fread(f, out.data(), size) : 0;
-    zip_fclose(f);
+    const zip_int64_t got = size ? z.zip_fread(f, out.data(), size) : 0;
+    z.zip_fclose(f);
     return got == zip_int64_t(size);
 }
 
@@ -299,26 +300,29 @@ bool PlanPackageProperties(const QString& source, PackageKind kind, const Docume
 bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind kind, const PackageEdits& edits,
                       QString* error)
 {
-    Archive a, b;
+    const ZipFunctions* z = ZipLibrary(error);
+    if (!z)
+        return false;
+    Archive a{*z}, b{*z};
     int code = 0;
-    a.za = zip_open(QFile::encodeName(source).constData(), ZIP_RDONLY, &code);
-    b.za = zip_open(QFile::encodeName(copy).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    a.za = z->zip_open(QFile::encodeName(source).constData(), ZIP_RDONLY, &code);
+    b.za = z->zip_open(QFile::encodeName(copy).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!a.za || !b.za) {
         *error = QStringLiteral("the new version does not open as a package");
         return false;
     }
     QHash<QString, zip_uint64_t> copied;
-    const zip_int64_t n = zip_get_num_entries(b.za, 0);
+    const zip_int64_t n = z->zip_get_num_entries(b.za, 0);
     for (zip_int64_t i = 0; i < n; ++i)
-        if (const char* name = zip_get_name(b.za, zip_uint64_t(i), ZIP_FL_ENC_RAW))
+        if (const char* name = z->zip_get_name(b.za, zip_uint64_t(i), ZIP_FL_ENC_RAW))
             copied.insert(partKey(QString::fromUtf8(name)), zip_uint64_t(i));
     QHash<QString, QByteArray> expected = edits.replaced;
     for (const auto& part : edits.added)
         expected.insert(partKey(part.first), part.second);
-    const zip_int64_t m = zip_get_num_entries(a.za, 0);
+    const zip_int64_t m = z->zip_get_num_entries(a.za, 0);
     for (zip_int64_t i = 0; i < m; ++i) {
         zip_stat_t sa;
-        if (zip_stat_index(a.za, zip_uint64_t(i), ZIP_FL_ENC_RAW, &sa) != 0) {
+        if (z->zip_stat_index(a.za, zip_uint64_t(i), ZIP_FL_ENC_RAW, &sa) != 0) {
             *error = QStringLiteral("the document cannot be read");
             return false;
         }
@@ -332,7 +336,7 @@ bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind ki
         }
         zip_stat_t sb;
         if (it != copied.cend()
-            && (zip_stat_index(b.za, *it, ZIP_FL_ENC_RAW, &sb) != 0 || sb.size != sa.size || sb.crc != sa.crc)) {
+            && (z->zip_stat_index(b.za, *it, ZIP_FL_ENC_RAW, &sb) != 0 || sb.size != sa.size || sb.crc != sa.crc)) {
             *error = QStringLiteral("the part %1 differs in the new version").arg(QString::fromUtf8(sa.name));
             return false;
         }
@@ -341,7 +345,7 @@ bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind ki
         const auto it = copied.constFind(e.key());
         zip_stat_t sb;
         QByteArray bytes;
-        if (it == copied.cend() || zip_stat_index(b.za, *it, 0, &sb) != 0 || !readEntry(b.za, *it, sb.size, bytes)
+        if (it == copied.cend() || z->zip_stat_index(b.za, *it, 0, &sb) != 0 || !readEntry(*z, b.za, *it, sb.size, bytes)
             || bytes != e.value()) {
             *error = QStringLiteral("the new part %1 does not read back").arg(e.key());
             return false;
@@ -350,7 +354,7 @@ bool CheckPackageCopy(const QString& source, const QString& copy, PackageKind ki
     if (kind == PackageKind::OpenDocument) {
         // "mimetype" stays the first entry, stored as it was (uncompressed in a proper package).
         zip_stat_t was, now;
-        if (zip_stat_index(a.za, 0, ZIP_FL_ENC_RAW, &was) != 0 || zip_stat_index(b.za, 0, ZIP_FL_ENC_RAW, &now) != 0
+        if (z->zip_stat_index(a.za, 0, ZIP_FL_ENC_RAW, &was) != 0 || z->zip_stat_index(b.za, 0, ZIP_FL_ENC_RAW, &now) != 0
             || std::strcmp(was.name, now.name) != 0 || was.comp_method != now.comp_method) {
             *error = QStringLiteral("the new version does not begin with the mimetype as the original does");
             return false;

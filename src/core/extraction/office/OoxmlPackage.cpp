@@ -1,19 +1,21 @@
 #include "OoxmlPackage.h"
 
 #include "XmlMemory.h"
+#include "extraction/ZipLibrary.h"
 
 #include <QFile>
 #include <cstring>
-#include <zip.h>
 
 namespace tw {
 
 struct OoxmlPackage::Zip {
+    const ZipFunctions& z;
     zip_t* archive = nullptr;
+    explicit Zip(const ZipFunctions& functions) : z(functions) { }
     ~Zip()
     {
         if (archive)
-            zip_discard(archive);
+            z.zip_discard(archive);
     }
 };
 
@@ -38,13 +40,13 @@ void OoxmlPackage::close()
     m_inflated = 0;
 }
 
-static bool indexArchive(zip_t* za, QHash<QString, qint64>& index)
+static bool indexArchive(const ZipFunctions& z, zip_t* za, QHash<QString, qint64>& index)
 {
-    const zip_int64_t n = zip_get_num_entries(za, 0);
+    const zip_int64_t n = z.zip_get_num_entries(za, 0);
     if (n < 0)
         return false;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* name = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* name = z.zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!name)
             continue;
         QString key = QString::fromUtf8(name);
@@ -63,20 +65,23 @@ bool OoxmlPackage::open(const QString& path, QString* error)
             *error = QStringLiteral("File not found: %1").arg(path);
         return false;
     }
+    const ZipFunctions* z = ZipLibrary(error);
+    if (!z)
+        return false;
     int err = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    zip_t* za = z->zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!za) {
         if (error) {
             zip_error_t ze;
-            zip_error_init_with_code(&ze, err);
-            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
-            zip_error_fini(&ze);
+            z->zip_error_init_with_code(&ze, err);
+            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(z->zip_error_strerror(&ze)));
+            z->zip_error_fini(&ze);
         }
         return false;
     }
-    m_zip = std::make_unique<Zip>();
+    m_zip = std::make_unique<Zip>(*z);
     m_zip->archive = za;
-    if (!indexArchive(za, m_index)) {
+    if (!indexArchive(*z, za, m_index)) {
         if (error)
             *error = QStringLiteral("Damaged document package");
         close();
@@ -88,23 +93,26 @@ bool OoxmlPackage::open(const QString& path, QString* error)
 bool OoxmlPackage::openData(const QByteArray& zipBytes, QString* error)
 {
     close();
+    const ZipFunctions* z = ZipLibrary(error);
+    if (!z)
+        return false;
     m_data = zipBytes;
     zip_error_t ze;
-    zip_error_init(&ze);
-    zip_source_t* src = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &ze);
-    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY, &ze) : nullptr;
+    z->zip_error_init(&ze);
+    zip_source_t* src = z->zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &ze);
+    zip_t* za = src ? z->zip_open_from_source(src, ZIP_RDONLY, &ze) : nullptr;
     if (!za) {
         if (src)
-            zip_source_free(src);
+            z->zip_source_free(src);
         if (error)
-            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(zip_error_strerror(&ze)));
-        zip_error_fini(&ze);
+            *error = QStringLiteral("Not a readable document package: %1").arg(QString::fromUtf8(z->zip_error_strerror(&ze)));
+        z->zip_error_fini(&ze);
         return false;
     }
-    zip_error_fini(&ze);
-    m_zip = std::make_unique<Zip>();
+    z->zip_error_fini(&ze);
+    m_zip = std::make_unique<Zip>(*z);
     m_zip->archive = za;
-    indexArchive(za, m_index);
+    indexArchive(*z, za, m_index);
     return true;
 }
 
@@ -114,7 +122,7 @@ QStringList OoxmlPackage::partNames() const
     if (!isOpen())
         return names;
     for (auto it = m_index.constBegin(); it != m_index.constEnd(); ++it) {
-        const char* name = zip_get_name(m_zip->archive, zip_uint64_t(it.value()), ZIP_FL_ENC_GUESS);
+        const char* name = m_zip->z.zip_get_name(m_zip->archive, zip_uint64_t(it.value()), ZIP_FL_ENC_GUESS);
         if (name) {
             QString s = QString::fromUtf8(name);
             if (s.startsWith(QLatin1Char('/')))
@@ -159,9 +167,9 @@ bool OoxmlPackage::inflate(const QString& name, Sink& sink, QString* error) cons
         return false;
     }
     zip_stat_t st;
-    zip_stat_init(&st);
+    m_zip->z.zip_stat_init(&st);
     qint64 stated = -1;
-    if (zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+    if (m_zip->z.zip_stat_index(m_zip->archive, zip_uint64_t(*it), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
         // A part that says it is too large is refused before anything is inflated.
         if (st.size > zip_uint64_t(kMaxPartSize)) {
             if (error)
@@ -180,21 +188,21 @@ bool OoxmlPackage::inflate(const QString& name, Sink& sink, QString* error) cons
             *error = overBudgetText(name);
         return false;
     }
-    zip_file_t* zf = zip_fopen_index(m_zip->archive, zip_uint64_t(*it), 0);
+    zip_file_t* zf = m_zip->z.zip_fopen_index(m_zip->archive, zip_uint64_t(*it), 0);
     if (!zf) {
         if (error)
-            *error = QStringLiteral("Cannot read part %1: %2").arg(name, QString::fromUtf8(zip_strerror(m_zip->archive)));
+            *error = QStringLiteral("Cannot read part %1: %2").arg(name, QString::fromUtf8(m_zip->z.zip_strerror(m_zip->archive)));
         return false;
     }
     // The stated size is not trusted: count what actually comes out.
     char buf[65536];
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(zf, buf, sizeof buf);
+        const zip_int64_t n = m_zip->z.zip_fread(zf, buf, sizeof buf);
         if (n < 0) {
             ok = false;
             if (error)
-                *error = QStringLiteral("Damaged part %1: %2").arg(name, QString::fromUtf8(zip_file_strerror(zf)));
+                *error = QStringLiteral("Damaged part %1: %2").arg(name, QString::fromUtf8(m_zip->z.zip_file_strerror(zf)));
             break;
         }
         if (n == 0)
@@ -214,7 +222,7 @@ bool OoxmlPackage::inflate(const QString& name, Sink& sink, QString* error) cons
             break;
         }
     }
-    zip_fclose(zf);
+    m_zip->z.zip_fclose(zf);
     return ok;
 }
 
