@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 namespace tw {
@@ -64,9 +65,12 @@ CountResult FileCounter::Count(BatchContext& ctx, QString& text, TWordStats& sta
     return r;
 }
 
-CountResult FileCounter::Count(BatchContext& ctx, TextSource& text, TWordStats& stats)
+CountResult FileCounter::Count(BatchContext& ctx, TextFileReader& text, TWordStats& stats)
 {
     const CountOptions o = prepare(ctx);
+    // The counter's buffer of two pieces is zeroed whole when it is made: a short file asks for
+    // pieces no longer than itself (a one-line file otherwise pages in a megabyte, a sixth of a start).
+    m_countCtx.pieceUnits = std::min(CountContext().pieceUnits, text.maxUnits() + 4);
     const CountResult r = m_counter.CalculateTXTStats(text, stats, o);
     countChanged(ctx, r, o);
     return r;

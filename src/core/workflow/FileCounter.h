@@ -31,8 +31,8 @@ public:
 
     // Counting with ctx's options, cancel flag, host and OfficeCounts.
     CountResult Count(BatchContext& ctx, QString& text, TWordStats& stats, bool exportMode = false);
-    // The same for a text read in pieces.
-    CountResult Count(BatchContext& ctx, TextSource& text, TWordStats& stats);
+    // The same for a text file read in pieces.
+    CountResult Count(BatchContext& ctx, TextFileReader& text, TWordStats& stats);
 
     // Reads and counts file into stats. Failed sets error. counted() tells whether a text was
     // counted (only then do the MS fields come from OfficeCounts).
