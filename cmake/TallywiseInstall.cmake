@@ -23,7 +23,7 @@ set(TW_MODULE_DIR lib/tallywise)
 file(RELATIVE_PATH TW_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TW_MODULE_DIR})
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/core/extraction/FormatModule.cpp TARGET_DIRECTORY tallywise_core
   APPEND PROPERTY COMPILE_DEFINITIONS "TALLYWISE_MODULES_FROM_BIN=\"${TW_MODULES_FROM_BIN}\"")
-install(TARGETS tallywise-pdf tallywise-ole tallywise-zip LIBRARY DESTINATION ${TW_MODULE_DIR})
+install(TARGETS tallywise-pdf tallywise-ole tallywise-zip tallywise-libxml2 LIBRARY DESTINATION ${TW_MODULE_DIR})
 
 find_program(TALLYWISE_PANDOC pandoc REQUIRED)
 find_program(TALLYWISE_RSVG rsvg-convert REQUIRED)

@@ -152,7 +152,8 @@ grep -q 'my statistics' "$home/Statistics.txt" || fail "a later start overwrote 
 need "$usr/lib/tallywise/tallywise-pdf.so"
 need "$usr/lib/tallywise/tallywise-ole.so"
 need "$usr/lib/tallywise/tallywise-zip.so"
-for lib in poppler libzip libcrypto; do
+need "$usr/lib/tallywise/tallywise-libxml2.so"
+for lib in poppler libzip libcrypto libxml2; do
     ldd "$usr/bin/tallywise-cli" | grep -q "$lib" && fail "tallywise-cli links $lib at start"
 done
 python3 - "$tmp/page.pdf" <<'PDF'

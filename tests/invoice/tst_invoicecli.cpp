@@ -45,6 +45,7 @@ private slots:
     void legacyTemplateSplitAcrossRuns();
     void shippedTemplateKeepsItsEndTogether_data();
     void shippedTemplateKeepsItsEndTogether();
+    void reportParserModuleMissing();
 
 private:
     QTemporaryDir m_home, m_work;
@@ -111,6 +112,34 @@ void TestInvoiceCli::invoiceIntoFolder()
     QVERIFY2(r.err.contains(QStringLiteral("invoice written: ") + folder + QLatin1Char('/') + made.first()), qPrintable(r.err));
     // The shipped template was installed in the program's folder for the default field value.
     QVERIFY(QFileInfo::exists(m_home.filePath(QStringLiteral("Invoice.dotx"))));
+}
+
+void TestInvoiceCli::reportParserModuleMissing()
+{
+    // A copy of the program that finds the zip module beside itself but not the HTML parser:
+    // the invoice fails and says why, no invoice is written, the files are still counted.
+    const QString cli = qEnvironmentVariable("TALLYWISE_CLI");
+    if (cli.isEmpty())
+        QSKIP("TALLYWISE_CLI is not set");
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString program = bin.filePath(QStringLiteral("tallywise-cli"));
+    QVERIFY(QFile::copy(cli, program));
+    QVERIFY(QFile::copy(QStringLiteral(TW_MODULE_BUILD_DIR "/tallywise-zip.so"), bin.filePath(QStringLiteral("tallywise-zip.so"))));
+    const QString invoice = out(QStringLiteral("no parser.docx"));
+    QProcess p;
+    p.start(program, QStringList{"count", "--format", "csv", "--invoice", invoice, "--invoice-template",
+                                 QStringLiteral(TW_SOURCE_DIR "/src/core/reports/resources/Invoice.dotx")}
+                         + m_files);
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitCode() != 0, qPrintable(err));
+    QVERIFY2(err.contains(QLatin1String("report table reader")) && err.contains(QLatin1String("tallywise-libxml2.so not found")),
+             qPrintable(err));
+    QVERIFY(!QFileInfo::exists(invoice));
+    const QString counted = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& file : std::as_const(m_files))
+        QVERIFY2(counted.contains(QFileInfo(file).fileName()), qPrintable(counted));
 }
 
 void TestInvoiceCli::shippedTemplateToPdf()

@@ -42,4 +42,19 @@ private:
     QString m_error;
 };
 
+// The table of entry points a module hands out through its function symbol (one module per
+// table type), loaded with the first call. Null when the module cannot be used; error then says why.
+template <typename Table>
+const Table* ModuleTable(FormatModule& module, const char* symbol, QString* error)
+{
+    using TableFunction = const Table* (*)();
+    static const auto table = reinterpret_cast<TableFunction>(module.resolve(symbol));
+    if (!table) {
+        if (error)
+            *error = module.error();
+        return nullptr;
+    }
+    return table();
+}
+
 }  // namespace tw

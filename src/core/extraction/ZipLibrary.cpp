@@ -6,15 +6,8 @@ namespace tw {
 
 const ZipFunctions* ZipLibrary(QString* error)
 {
-    using TableFunction = const ZipFunctions* (*)();
     static FormatModule module("tallywise-zip", "zip package support");
-    static const auto table = reinterpret_cast<TableFunction>(module.resolve("tallywise_zip_functions"));
-    if (!table) {
-        if (error)
-            *error = module.error();
-        return nullptr;
-    }
-    return table();
+    return ModuleTable<ZipFunctions>(module, "tallywise_zip_functions", error);
 }
 
 }  // namespace tw

@@ -360,7 +360,10 @@ InvoiceResult MakeInvoice(const QVector<TListRecord>& rows, const TStatistics& g
     QByteArray document;
     if (!wp.package.readPart(wp.mainPart, document, &error))
         return failed(kErrorGeneratingInvoice, error);
-    const ReportTable table = MakeReportTable(request.reportTemplate, input.lines, input.totals, rs);
+    QString parserError;
+    const ReportTable table = MakeReportTable(request.reportTemplate, input.lines, input.totals, rs, &parserError);
+    if (!parserError.isEmpty())
+        return failed(kErrorGeneratingInvoice, parserError);
     if (!FillInvoiceDocument(document, rs, input.totals, table, defaultFontHalfPoints(wp), &error))
         return failed(kErrorGeneratingInvoice, error);
     edits.replaced.insert(wp.mainPart, document);

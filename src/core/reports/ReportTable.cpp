@@ -1,9 +1,7 @@
 #include "ReportTable.h"
 
+#include "LibXml.h"
 #include "ReportResources.h"
-
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
 
 #include <QHash>
 
@@ -20,8 +18,14 @@ namespace {
 const QString kLinesStartComment = QStringLiteral("tallywise-lines-start");
 const QString kLinesEndComment = QStringLiteral("tallywise-lines-end");
 
+// libxml2's entry points, loaded before any document is parsed (ParseReportTable).
+const LibXmlFunctions& xml()
+{
+    return *LibXml();
+}
+
 struct DocDeleter {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+    void operator()(xmlDoc* d) const { xml().xmlFreeDoc(d); }
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 
@@ -40,11 +44,11 @@ bool isOneOf(const xmlNode* n, std::initializer_list<const char*> names)
 
 QString attribute(const xmlNode* n, const char* name)
 {
-    xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(name));
+    xmlChar* v = xml().xmlGetProp(n, reinterpret_cast<const xmlChar*>(name));
     if (!v)
         return QString();
     const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v)).trimmed();
-    xmlFree(v);
+    xml().xmlFree(v);
     return s;
 }
 
@@ -388,15 +392,18 @@ QString ReportTableCell::plainText() const
     return s;
 }
 
-bool ParseReportTable(const QString& html, ReportTable& table)
+bool ParseReportTable(const QString& html, ReportTable& table, QString* error)
 {
     table = ReportTable();
+    const LibXmlFunctions* lib = LibXml(error);
+    if (!lib)
+        return false;
     const QByteArray bytes = html.toUtf8();
-    DocPtr doc(htmlReadMemory(bytes.constData(), int(qMin<qsizetype>(bytes.size(), INT_MAX)), nullptr, "UTF-8",
+    DocPtr doc(lib->htmlReadMemory(bytes.constData(), int(qMin<qsizetype>(bytes.size(), INT_MAX)), nullptr, "UTF-8",
                               HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
     if (!doc)
         return false;
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    const xmlNode* root = lib->xmlDocGetRootElement(doc.get());
     const xmlNode* t = root ? findTable(root) : nullptr;
     if (!t)
         return false;
@@ -443,9 +450,11 @@ QString FillReportTableHtml(const QString& templateText, const QVector<ReportLin
 }
 
 ReportTable MakeReportTable(const QString& templateText, const QVector<ReportLine>& lines, const TTotals& totals,
-                            const ReportSettings& rs)
+                            const ReportSettings& rs, QString* error)
 {
     ReportTable table;
+    if (!LibXml(error))
+        return table;
     if (!templateText.isEmpty() && ParseReportTable(FillReportTableHtml(templateText, lines, totals, rs), table))
         return table;
     ParseReportTable(FillReportTableHtml(DefaultReportTemplate(), lines, totals, rs), table);

@@ -44,8 +44,8 @@ constexpr int kMaxReportTableColumns = 63;  // what word processors accept
 
 // The report's table in filled HTML: the table holding the document lines when the
 // report marks them (see FillReportTableHtml), else the first table. False when the HTML
-// has no table with a cell.
-bool ParseReportTable(const QString& html, ReportTable& table);
+// has no table with a cell, or when the HTML parser cannot be loaded (error says why).
+bool ParseReportTable(const QString& html, ReportTable& table, QString* error = nullptr);
 
 // Fills a report template like FillReportTemplate, keeping comments that mark where the
 // document lines start and end, so that ParseReportTable can tell header, lines and totals.
@@ -53,8 +53,9 @@ QString FillReportTableHtml(const QString& templateText, const QVector<ReportLin
                             const ReportSettings& rs);
 
 // The table the invoice shows: the template's, or the default template's when the
-// template has none.
+// template has none. An empty table with the reason in error when the HTML parser cannot
+// be loaded.
 ReportTable MakeReportTable(const QString& templateText, const QVector<ReportLine>& lines, const TTotals& totals,
-                            const ReportSettings& rs);
+                            const ReportSettings& rs, QString* error = nullptr);
 
 } // namespace tw

@@ -1,0 +1,13 @@
+#include "LibXml.h"
+
+#include "extraction/FormatModule.h"
+
+namespace tw {
+
+const LibXmlFunctions* LibXml(QString* error)
+{
+    static FormatModule module("tallywise-libxml2", "report table reader");
+    return ModuleTable<LibXmlFunctions>(module, "tallywise_libxml2_functions", error);
+}
+
+}  // namespace tw
