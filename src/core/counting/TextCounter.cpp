@@ -123,8 +123,9 @@ private:
                 throw TallyFull{};
         }
     }
-    void tallyWord(qsizetype a, qsizetype b) { tallyWord(t + a, b - a + 1); }
-    void tallyWord(const char16_t* text, qsizetype n);
+    void tallyWord(qsizetype a, qsizetype b) { tallyWord(t + a, b - a + 1, t + N + 1); }
+    // readable: how far past the word its units may be read (the end of the text).
+    void tallyWord(const char16_t* text, qsizetype n, const char16_t* readable);
     void countNumber(qsizetype a, qsizetype b);
     void closeSentence(qsizetype a, qsizetype b);
     void hanUnit(char16_t* unit, qint64 index, qint64 count);
@@ -153,14 +154,14 @@ private:
     unsigned m_tick = 0;
 };
 
-void CountRun::tallyWord(const char16_t* text, qsizetype n)
+void CountRun::tallyWord(const char16_t* text, qsizetype n, const char16_t* readable)
 {
     checkRoom(m_words);
     hasDigit = false;
     ++words;
     ++wordsInSentence;
     if (o.analyzeRepetitions)
-        m_words.push(text, n);
+        m_words.push(text, n, readable);
 }
 
 void CountRun::countNumber(qsizetype a, qsizetype b)
@@ -235,14 +236,14 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
     }
     ++sentences;
     if (o.analyzeRepetitions)
-        m_sentences.push(out, len);
+        m_sentences.push(out, len, out + len + 8);
 }
 
 void CountRun::hanUnit(char16_t* unit, qint64 index, qint64 count)
 {
     if (of(*unit) & HanHangul) {
         ++hangul;
-        tallyWord(unit, 1);
+        tallyWord(unit, 1, unit + 1);
         *unit = 0x20;
         ++characters;
         --spaces;
