@@ -16,6 +16,13 @@ namespace tw {
 namespace {
 constexpr size_t kBlockSize = size_t(1) << 20;
 
+// Room for n bytes or units of a key or a sentence, with some slack for longer ones to come, but
+// not twice the room for a sentence of hundreds of megabytes.
+inline size_t roomFor(size_t n)
+{
+    return std::max<size_t>(n + std::min<size_t>(n / 2, size_t(1) << 20), 64);
+}
+
 inline void prefetch(const void* p)
 {
     __builtin_prefetch(p, 0, 3);
@@ -56,7 +63,7 @@ FrequencyTable::Key FrequencyTable::makeKey(QStringView s, bool fold, std::vecto
 {
     const qsizetype n = s.size();
     if (buf.size() < size_t(n) * 2 + 16)
-        buf.resize(std::max<size_t>(size_t(n) * 4 + 16, 64));
+        buf.resize(roomFor(size_t(n) * 2 + 16));
     const char16_t* in = s.utf16();
     char16_t* wide = reinterpret_cast<char16_t*>(buf.data());
     qsizetype length = n;
@@ -73,7 +80,7 @@ FrequencyTable::Key FrequencyTable::makeKey(QStringView s, bool fold, std::vecto
             const QString full = s.toString().toLower();
             length = full.size();
             if (buf.size() < size_t(length) * 2 + 16)
-                buf.resize(size_t(length) * 4 + 16);
+                buf.resize(roomFor(size_t(length) * 2 + 16));
             wide = reinterpret_cast<char16_t*>(buf.data());
             std::memcpy(wide, full.utf16(), size_t(length) * 2);
         }
@@ -327,7 +334,7 @@ void FrequencyTable::Queue::addOldest()
 char16_t* FrequencyTable::Queue::text(qsizetype n)
 {
     if (m_text.size() < size_t(n) + 8)
-        m_text.resize(std::max<size_t>(size_t(n) * 2 + 8, 64));
+        m_text.resize(roomFor(size_t(n) + 8));
     return m_text.data();
 }
 
@@ -373,9 +380,11 @@ inline bool foldLatin1(const char16_t* from, qsizetype m, const char16_t* readab
 
 void FrequencyTable::Queue::makeKey(const char16_t* from, qsizetype n, const char16_t* readable, std::vector<unsigned char>& buf, Key& key) const
 {
-    if (size_t(n) + 32 <= buf.size()) {
-        // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes
-        // written and hashed whole from a register.
+    // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes written and
+    // hashed whole from a register.
+    if (buf.size() < size_t(n) + 32)
+        buf.resize(roomFor(size_t(n) + 32));
+    {
         unsigned char* out = buf.data();
         const bool fold = !m_caseSensitive;
         quint64 h = hashSeed(quint32(n), true);
