@@ -582,6 +582,12 @@ void CounterTest::foldingIsQtLowerCase()
     QRandomGenerator rng(7);
     FrequencyTable folded, lowered;
     FrequencyTable::Queue queue(folded, false);
+    // A piece of s into the queue, read only up to its end or up to the end of s (the text
+    // around a word may be read, and must not change its key).
+    auto push = [&](const QString& s, qsizetype from, qsizetype n, bool readOn) {
+        const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+        queue.push(p + from, n, readOn ? p + s.size() : p + from + n);
+    };
     for (int k = 0; k < 3000; ++k) {
         QString s;
         const int n = 1 + rng.bounded(40);
@@ -593,9 +599,12 @@ void CounterTest::foldingIsQtLowerCase()
         if (k % 3 == 0)
             s = s.toUpper();
         QVERIFY2(sameKey(s), qPrintable(s));
-        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
-        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        push(s, 0, s.size(), false);
+        const qsizetype cut = rng.bounded(s.size()) + 1;
+        push(s + QStringLiteral("XYZ\u00C0\u0100 and more text after the word"), 0, s.size(), true);
+        push(s, 0, cut, true);
         lowered.add(s.toLower(), 2);
+        lowered.add(s.left(cut).toLower(), 1);
     }
     // Every Latin-1 character, eight at a time and one at a time.
     QString latin1;
@@ -604,10 +613,12 @@ void CounterTest::foldingIsQtLowerCase()
     for (const QString& s : {latin1, latin1.toUpper().left(200), latin1.mid(0x41, 8), latin1.mid(0xBF, 32)}) {
         QVERIFY2(sameKey(s), qPrintable(s));
         for (qsizetype i = 0; i + 8 <= s.size(); i += 3) {
-            queue.push(reinterpret_cast<const char16_t*>(s.utf16()) + i, 8);
+            push(s, i, 8, i % 2);
+            push(s, i, 1 + i % 7, true);
             lowered.add(s.mid(i, 8).toLower(), 1);
+            lowered.add(s.mid(i, 1 + i % 7).toLower(), 1);
         }
-        queue.push(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+        push(s, 0, s.size(), false);
         lowered.add(s.toLower(), 1);
     }
     queue.flush();

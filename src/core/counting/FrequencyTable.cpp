@@ -11,13 +11,17 @@
 #include <emmintrin.h>
 #endif
 
-// The steps of a push, made one function with it.
-#define TW_HOT inline __attribute__((always_inline))
-
 namespace tw {
 
 namespace {
 constexpr size_t kBlockSize = size_t(1) << 20;
+
+// Room for n bytes or units of a key or a sentence, with some slack for longer ones to come, but
+// not twice the room for a sentence of hundreds of megabytes.
+inline size_t roomFor(size_t n)
+{
+    return std::max<size_t>(n + std::min<size_t>(n / 2, size_t(1) << 20), 64);
+}
 
 inline void prefetch(const void* p)
 {
@@ -59,7 +63,7 @@ FrequencyTable::Key FrequencyTable::makeKey(QStringView s, bool fold, std::vecto
 {
     const qsizetype n = s.size();
     if (buf.size() < size_t(n) * 2 + 16)
-        buf.resize(std::max<size_t>(size_t(n) * 4 + 16, 64));
+        buf.resize(roomFor(size_t(n) * 2 + 16));
     const char16_t* in = s.utf16();
     char16_t* wide = reinterpret_cast<char16_t*>(buf.data());
     qsizetype length = n;
@@ -76,7 +80,7 @@ FrequencyTable::Key FrequencyTable::makeKey(QStringView s, bool fold, std::vecto
             const QString full = s.toString().toLower();
             length = full.size();
             if (buf.size() < size_t(length) * 2 + 16)
-                buf.resize(size_t(length) * 4 + 16);
+                buf.resize(roomFor(size_t(length) * 2 + 16));
             wide = reinterpret_cast<char16_t*>(buf.data());
             std::memcpy(wide, full.utf16(), size_t(length) * 2);
         }
@@ -329,69 +333,77 @@ void FrequencyTable::Queue::addOldest()
 
 char16_t* FrequencyTable::Queue::text(qsizetype n)
 {
-    if (m_text.size() < size_t(n) || m_text.empty())
-        m_text.resize(std::max<size_t>(size_t(n) * 2, 64));
+    if (m_text.size() < size_t(n) + 8)
+        m_text.resize(roomFor(size_t(n) + 8));
     return m_text.data();
 }
 
-// Eight code units below U+0100 folded as the byte table folds them, in one go; false when one
-// is not below U+0100.
-TW_HOT bool FrequencyTable::Queue::fold8Units(const char16_t* from, quint64* w) const
+namespace {
+// Up to eight code units, all below U+0100, folded through fold8 (the byte table, or as it folds
+// for SSE2) into the bytes of w; false when one is not below U+0100. Up to readable, units past
+// the m of the text may be read.
+inline bool foldLatin1(const char16_t* from, qsizetype m, const char16_t* readable, const unsigned char* fold8, bool fold, quint64* w)
 {
 #ifdef __SSE2__
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128())) != 0xFFFF)
-        return false;
-    __m128i f = v;
-    if (!m_caseSensitive) {
-        // A-Z and U+00C0..U+00DE but U+00D7 lower by 0x20.
-        const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('A' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16('Z' + 1)));
-        const __m128i latin = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0xD7)),
-                                               _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0xBF)), _mm_cmplt_epi16(v, _mm_set1_epi16(0xDF))));
-        f = _mm_add_epi16(v, _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi16(0x20)));
+    // From offset 8 - m on: m lanes kept, the rest cleared.
+    alignas(16) static const quint16 keepLanes[16] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (readable - from >= 8) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (m < 8)
+            v = _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keepLanes + 8 - m)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        if (fold) {
+            // A-Z and U+00C0..U+00DE but U+00D7 lower by 0x20.
+            const __m128i ascii = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('A' - 1)), _mm_cmplt_epi16(v, _mm_set1_epi16('Z' + 1)));
+            const __m128i latin = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0xD7)),
+                                                   _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(0xBF)), _mm_cmplt_epi16(v, _mm_set1_epi16(0xDF))));
+            v = _mm_add_epi16(v, _mm_and_si128(_mm_or_si128(ascii, latin), _mm_set1_epi16(0x20)));
+        }
+        *w = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+        return true;
     }
-    *w = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(f, f)));
-    return true;
 #else
+    Q_UNUSED(readable);
+    Q_UNUSED(fold);
+#endif
     quint64 r = 0;
-    for (int j = 0; j < 8; ++j) {
+    for (qsizetype j = 0; j < m; ++j) {
         if (from[j] >= 0x100)
             return false;
-        r |= quint64(m_fold8[from[j]]) << (8 * j);
+        r |= quint64(fold8[from[j]]) << (8 * j);
     }
     *w = r;
     return true;
-#endif
 }
+}  // namespace
 
-void FrequencyTable::Queue::makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf, Key& key) const
+void FrequencyTable::Queue::makeKey(const char16_t* from, qsizetype n, const char16_t* readable, std::vector<unsigned char>& buf, Key& key) const
 {
-    if (size_t(n) + 32 <= buf.size()) {
-        // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes
-        // written and hashed whole from a register.
+    // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes written and
+    // hashed whole from a register.
+    if (buf.size() < size_t(n) + 32)
+        buf.resize(roomFor(size_t(n) + 32));
+    {
         unsigned char* out = buf.data();
+        const bool fold = !m_caseSensitive;
         quint64 h = hashSeed(quint32(n), true);
+        quint64 w;
         qsizetype k = 0;
         for (; k + 8 <= n; k += 8) {
-            quint64 w;
-            if (!fold8Units(from + k, &w))
+            if (!foldLatin1(from + k, 8, readable, m_fold8, fold, &w))
                 goto wide;
             std::memcpy(out + k, &w, 8);
             h = hashMix(h, w);
         }
-        {
-            quint64 w = 0;
-            for (qsizetype j = 0; k + j < n; ++j) {
-                const char16_t c = from[k + j];
-                if (c >= 0x100)
-                    goto wide;
-                w |= quint64(m_fold8[c]) << (8 * j);
-            }
-            std::memcpy(out + k, &w, 8);
-            std::memset(out + k + 8, 0, 16);
-            if (k < n)
-                h = hashMix(h, w);
+        w = 0;
+        if (k < n) {
+            if (!foldLatin1(from + k, n - k, readable, m_fold8, fold, &w))
+                goto wide;
+            h = hashMix(h, w);
         }
+        std::memcpy(out + k, &w, 8);
+        std::memset(out + k + 8, 0, 16);
         key.data = out;
         key.length = quint32(n);
         key.hash = hashFinish(h);
@@ -402,13 +414,13 @@ wide:
     key = FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
 }
 
-void FrequencyTable::Queue::push(const char16_t* from, qsizetype n)
+void FrequencyTable::Queue::push(const char16_t* from, qsizetype n, const char16_t* readable)
 {
     if (m_count == kDepth)
         addOldest();
     const int slot = (m_head + m_count) & (kDepth - 1);
     Key& key = m_keys[slot];
-    makeKey(from, n, m_keyBuffers[slot], key);
+    makeKey(from, n, readable, m_keyBuffers[slot], key);
     m_hints[slot] = -1;
     ++m_count;
     m_table.prefetchSlots(key.hash);

@@ -85,17 +85,18 @@ public:
         // Entries the table will hold once the waiting keys are in, at most.
         qsizetype sizeBound() const { return m_table.size() + m_count; }
         // Lower-cases (unless case-sensitive) the text from as QString::toLower() would and
-        // adds it with a count of 1, now or after a few more pushes. from may be what text()
-        // returned just before, for at least n units.
-        void push(const char16_t* from, qsizetype n);
+        // adds it with a count of 1, now or after a few more pushes. Code units up to readable
+        // may be read (and ignored) beyond the n of the text. from may be what text() returned
+        // just before, for at least n units.
+        void push(const char16_t* from, qsizetype n, const char16_t* readable);
+        // Room for n code units and 8 more that may be read.
         char16_t* text(qsizetype n);
         void flush();
 
     private:
         static constexpr int kDepth = 8;
         // Builds the key of from in buf, straight into out.
-        void makeKey(const char16_t* from, qsizetype n, std::vector<unsigned char>& buf, Key& out) const;
-        bool fold8Units(const char16_t* from, quint64* w) const;
+        void makeKey(const char16_t* from, qsizetype n, const char16_t* readable, std::vector<unsigned char>& buf, Key& out) const;
         void addOldest();
 
         FrequencyTable& m_table;

@@ -123,8 +123,9 @@ private:
                 throw TallyFull{};
         }
     }
-    void tallyWord(qsizetype a, qsizetype b) { tallyWord(t + a, b - a + 1); }
-    void tallyWord(const char16_t* text, qsizetype n);
+    void tallyWord(qsizetype a, qsizetype b) { tallyWord(t + a, b - a + 1, t + N + 1); }
+    // readable: how far past the word its units may be read (the end of the text).
+    void tallyWord(const char16_t* text, qsizetype n, const char16_t* readable);
     void countNumber(qsizetype a, qsizetype b);
     void closeSentence(qsizetype a, qsizetype b);
     void hanUnit(char16_t* unit, qint64 index, qint64 count);
@@ -153,14 +154,14 @@ private:
     unsigned m_tick = 0;
 };
 
-void CountRun::tallyWord(const char16_t* text, qsizetype n)
+void CountRun::tallyWord(const char16_t* text, qsizetype n, const char16_t* readable)
 {
     checkRoom(m_words);
     hasDigit = false;
     ++words;
     ++wordsInSentence;
     if (o.analyzeRepetitions)
-        m_words.push(text, n);
+        m_words.push(text, n, readable);
 }
 
 void CountRun::countNumber(qsizetype a, qsizetype b)
@@ -187,7 +188,12 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
     wordsInSentence = 0;
     numbersInSentence = 0;
     sentenceOpen = false;
-
+    ++sentences;
+    // A text read in pieces keeps none of the changes: its sentence is gathered where it stands,
+    // and is not gathered at all without the tallies.
+    const bool inPlace = m_source != nullptr;
+    if (inPlace && !o.analyzeRepetitions)
+        return;
     if (a < 1)
         a = 1;
     while (isTrimmed(t[a])) {
@@ -200,8 +206,9 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
             break;
         --b;
     }
-    char16_t* out = o.analyzeRepetitions ? m_sentences.text(std::max<qsizetype>(b - a + 1, 0)) : nullptr;
+    char16_t* out = !o.analyzeRepetitions ? nullptr : inPlace ? t + a : m_sentences.text(std::max<qsizetype>(b - a + 1, 0));
     qsizetype len = 0;
+    char16_t prev = 0x20;  // the code unit before, as changed
     for (qsizetype i = a; i <= b; ++i) {
 #ifdef __SSE2__
         // Eight printable ASCII characters are taken as they are.
@@ -212,37 +219,39 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
                 break;
             if (out)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + len), v);
+            prev = char16_t(_mm_extract_epi16(v, 7));
             len += 8;
             i += 8;
         }
         if (i > b)
             break;
 #endif
-        const char16_t c = t[i];
-        if (of(c) & Printable) {
-            if (out)
-                out[len] = c;
-            ++len;
-            continue;
+        char16_t c = t[i];
+        if (!(of(c) & Printable)) {
+            if (c != 0x0D && c != 0x0A) {
+                c = 0x20;
+                if (!inPlace)
+                    t[i] = c;
+            }
+            if (i == a || prev == 0x20) {
+                prev = c;
+                continue;  // runs of spaces and controls are one
+            }
         }
-        if (c != 0x0D && c != 0x0A)
-            t[i] = 0x20;
-        if (i != a && t[i - 1] != 0x20) {
-            if (out)
-                out[len] = t[i];
-            ++len;
-        }
+        if (out)
+            out[len] = c;
+        ++len;
+        prev = c;
     }
-    ++sentences;
     if (o.analyzeRepetitions)
-        m_sentences.push(out, len);
+        m_sentences.push(out, len, inPlace ? t + N + 1 : out + len + 8);
 }
 
 void CountRun::hanUnit(char16_t* unit, qint64 index, qint64 count)
 {
     if (of(*unit) & HanHangul) {
         ++hangul;
-        tallyWord(unit, 1);
+        tallyWord(unit, 1, unit + 1);
         *unit = 0x20;
         ++characters;
         --spaces;
@@ -483,7 +492,7 @@ void CountRun::run(TextSource& source)
                 sentenceStart -= keep - 1;
         }
         if (buffer.size() < size_t(N + pieceUnits + 1))
-            buffer.resize(size_t(N + pieceUnits) * 2 + 1);
+            buffer.resize(size_t(N + pieceUnits) * 3 / 2 + 1);  // half again: an open sentence may grow on
         t = buffer.data();
         const qsizetype n = nextPiece(source, t + N + 1, pieceUnits);
         if (n > 0) {
