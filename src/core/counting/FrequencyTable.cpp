@@ -378,40 +378,39 @@ inline bool foldLatin1(const char16_t* from, qsizetype m, const char16_t* readab
 }
 }  // namespace
 
+bool FrequencyTable::Queue::latin1Key(const char16_t* from, qsizetype n, const char16_t* readable, unsigned char* out, Key& key) const
+{
+    const bool fold = !m_caseSensitive;
+    quint64 h = hashSeed(quint32(n), true);
+    quint64 w;
+    qsizetype k = 0;
+    for (; k + 8 <= n; k += 8) {
+        if (!foldLatin1(from + k, 8, readable, m_fold8, fold, &w))
+            return false;
+        std::memcpy(out + k, &w, 8);
+        h = hashMix(h, w);
+    }
+    w = 0;
+    if (k < n) {
+        if (!foldLatin1(from + k, n - k, readable, m_fold8, fold, &w))
+            return false;
+        h = hashMix(h, w);
+    }
+    std::memcpy(out + k, &w, 8);
+    std::memset(out + k + 8, 0, 16);
+    key.data = out;
+    key.length = quint32(n);
+    key.hash = hashFinish(h);
+    key.latin1 = true;
+    return true;
+}
+
 void FrequencyTable::Queue::makeKey(const char16_t* from, qsizetype n, const char16_t* readable, std::vector<unsigned char>& buf, Key& key) const
 {
-    // Most keys are Latin-1 text: folded eight characters at a time, each eight bytes written and
-    // hashed whole from a register.
     if (buf.size() < size_t(n) + 32)
         buf.resize(roomFor(size_t(n) + 32));
-    {
-        unsigned char* out = buf.data();
-        const bool fold = !m_caseSensitive;
-        quint64 h = hashSeed(quint32(n), true);
-        quint64 w;
-        qsizetype k = 0;
-        for (; k + 8 <= n; k += 8) {
-            if (!foldLatin1(from + k, 8, readable, m_fold8, fold, &w))
-                goto wide;
-            std::memcpy(out + k, &w, 8);
-            h = hashMix(h, w);
-        }
-        w = 0;
-        if (k < n) {
-            if (!foldLatin1(from + k, n - k, readable, m_fold8, fold, &w))
-                goto wide;
-            h = hashMix(h, w);
-        }
-        std::memcpy(out + k, &w, 8);
-        std::memset(out + k + 8, 0, 16);
-        key.data = out;
-        key.length = quint32(n);
-        key.hash = hashFinish(h);
-        key.latin1 = true;
-        return;
-    }
-wide:
-    key = FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
+    if (!latin1Key(from, n, readable, buf.data(), key))
+        key = FrequencyTable::makeKey(QStringView(from, n), !m_caseSensitive, buf);
 }
 
 void FrequencyTable::Queue::push(const char16_t* from, qsizetype n, const char16_t* readable)

@@ -97,6 +97,10 @@ public:
         static constexpr int kDepth = 8;
         // Builds the key of from in buf, straight into out.
         void makeKey(const char16_t* from, qsizetype n, const char16_t* readable, std::vector<unsigned char>& buf, Key& out) const;
+        // Most keys are Latin-1 text: folded eight characters at a time into out (room for n + 24
+        // bytes), each eight bytes written and hashed whole from a register. False when a unit
+        // is not below U+0100.
+        bool latin1Key(const char16_t* from, qsizetype n, const char16_t* readable, unsigned char* out, Key& key) const;
         void addOldest();
 
         FrequencyTable& m_table;
