@@ -54,6 +54,14 @@ QVector<Flag> makeFlags()
         flag({"no-repetitions"}, QString(),
              QStringLiteral("Switch the repetition analysis off (the unique and repetition columns read N/A)."),
              kCounting),
+        flag({"translation-text"}, QStringLiteral("source|target|both"),
+             QStringLiteral("Text of translation files (XLIFF, PO, TMX, Qt Linguist) to count: the source text "
+                            "(default), the target text or both."),
+             kCounting),
+        flag({"to-translate-only"}, QString(),
+             QStringLiteral("Count only the units of translation files still to translate (XLIFF new and needs-*, "
+                            "PO untranslated and fuzzy, Qt Linguist unfinished, TMX without a target)."),
+             kCounting),
         // Pricing
         flag({"rating-type"}, RatingTypeNames().join(QLatin1Char('|')),
              QStringLiteral("The priced quantity (default words-numbers). ms-words is the word count a "

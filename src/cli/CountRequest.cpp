@@ -3,6 +3,7 @@
 #include "CountFlags.h"
 #include "SettingsCheck.h"
 #include "TextWidth.h"
+#include "io/Latin1List.h"
 #include "settings/SettingsFile.h"
 
 #include <QThread>
@@ -41,6 +42,7 @@ const Switch kSwitches[] = {
     {"case-sensitive", opt::BoxCaseSensitiveStats.name, true},
     {"no-repetitions", opt::BoxAnalyzeTextStatistics.name, false},
     {"no-repetitions", opt::BoxAnalyzeSentencesRepetitions.name, false},
+    {"to-translate-only", opt::BoxTranslationPendingOnly.name, true},
 };
 
 struct Text {
@@ -175,6 +177,19 @@ bool Parser::options()
             return fail(QStringLiteral("--currency takes at most 3 characters, not '%1'").arg(c));
         if (!set(opt::EditCurrency.name, c))
             return false;
+    }
+    if (isSet("translation-text")) {
+        // Three radio buttons of the settings: the one named is checked, the others not.
+        const QStringList names = latin1List({"source", "target", "both"});
+        const char* const radios[] = {opt::RadioTranslationSource.name, opt::RadioTranslationTarget.name,
+                                      opt::RadioTranslationBoth.name};
+        const int index = ChoiceIndex(names, value("translation-text"));
+        if (index < 0)
+            return fail(QStringLiteral("unknown value '%1' for --translation-text (source, target, both)")
+                            .arg(value("translation-text")));
+        for (int i = 0; i < 3; ++i)
+            if (!set(radios[i], i == index))
+                return false;
     }
     for (const QString& assignment : m_p.values(QStringLiteral("option"))) {
         const qsizetype eq = assignment.indexOf(QLatin1Char('='));

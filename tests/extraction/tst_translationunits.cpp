@@ -158,6 +158,18 @@ void TestTranslationUnits::units_data()
         << xlf
         << QByteArray("\xEF\xBB\xBF") + xliff12("<trans-unit id=\"1\">\r\n<source>a\r\nb</source>\r\n</trans-unit>")
         << "a\\nb!";
+    QTest::newRow("xliff 1.2 converted po header left out")
+        << xlf
+        << xliff12("<trans-unit id=\"h\" restype=\"x-gettext-domain-header\"><source>Project-Id-Version: x</source>"
+                   "</trans-unit><trans-unit id=\"1\"><source>Text</source></trans-unit>")
+        << "Text!";
+    QTest::newRow("xliff 1.2 gettext plural group")
+        << xlf
+        << xliff12("<group restype=\"x-gettext-plurals\" id=\"7\"><trans-unit id=\"7[0]\"><source>%d file</source>"
+                   "<target state=\"translated\">%d Datei</target></trans-unit><trans-unit id=\"7[1]\"><source>"
+                   "%d files</source><target/></trans-unit></group><trans-unit id=\"8\"><source>Next</source>"
+                   "</trans-unit>")
+        << "%d file/%d files=%d Datei/(translated)! | Next!";
     QTest::newRow("xliff 1.2 without namespace")
         << xlf
         << QByteArray("<xliff version=\"1.0\"><file source-language=\"en\"><body><trans-unit id=\"1\"><source>Old"

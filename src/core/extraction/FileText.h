@@ -19,7 +19,19 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
 QString upperExtension(const QString& filePath);
 
 // How a file is read, chosen from its upper-cased extension by the first matching rule.
-enum class ExtractionMethod { Html, Word, Excel, Publisher, OpenOffice, PowerPoint, PlainText, Xml, Pdf, Unknown };
+enum class ExtractionMethod {
+    Html,
+    Word,
+    Excel,
+    Publisher,
+    OpenOffice,
+    PowerPoint,
+    PlainText,
+    Xml,
+    Pdf,
+    Translation,  // bilingual translation files
+    Unknown
+};
 ExtractionMethod extractionMethodFor(const QString& upperExt);
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include "PdfText.h"
 #include "PlainText.h"
 #include "ProgramSource.h"
+#include "TranslationFileReader.h"
 #include "XmlText.h"
 #include "io/Latin1List.h"
 #include "office/excel/ExcelExtractor.h"
@@ -39,6 +40,8 @@ std::vector<FileFormat> makeTable()
     static ConvertingExtractor convertedPowerPoint(OfficeFamily::PowerPoint, ".pptx", "Impress MS PowerPoint 2007 XML",
                                                    ".PPTX");
     static ConvertingExtractor starOffice(OfficeFamily::OpenOffice, ".odt", "writer8", ".ODT");
+    static TranslationFileReader xliff(TranslationFormat::Xliff), po(TranslationFormat::Po, &powerPointFamily),
+        tmx(TranslationFormat::Tmx), linguist(TranslationFormat::Ts);
 
     std::vector<FileFormat> t;
     auto row = [&t](ExtractionMethod method, const char* name, QStringList patterns, QStringList extensions,
@@ -55,6 +58,14 @@ std::vector<FileFormat> makeTable()
     };
     row(ExtractionMethod::Html, "HTML", latin1List({"*.html", "*.htm", "*.shtml", "*.shtm"}),
         latin1List({".HTML", ".HTM", ".SHTML", ".SHTM"}), {}, &html);
+    // Bilingual translation files. Before PowerPoint: a .pot is a gettext template unless it is a
+    // compound file (a PowerPoint template), which the PO reader hands on.
+    row(ExtractionMethod::Translation, "XLIFF", latin1List({"*.xlf", "*.xliff"}), latin1List({".XLF", ".XLIFF"}), {},
+        &xliff);
+    row(ExtractionMethod::Translation, "Gettext PO", latin1List({"*.po", "*.pot"}), latin1List({".PO", ".POT"}), {},
+        &po);
+    row(ExtractionMethod::Translation, "TMX", latin1List({"*.tmx"}), latin1List({".TMX"}), {}, &tmx);
+    row(ExtractionMethod::Translation, "Qt Linguist", latin1List({"*.ts"}), latin1List({".TS"}), {}, &linguist);
     FileFormat& w =
         row(ExtractionMethod::Word, "Microsoft Word", latin1List({"*.doc*", "*.dot*", "*.rtf", "*.wri", "*.wps"}),
             latin1List({".RTF", ".WRI", ".WPS"}), latin1List({".DOC", ".DOT"}), &wordFamily);
@@ -128,7 +139,11 @@ QStringList fileDialogFilters()
                                               "HTML",
                                               "Text",
                                               "XML",
-                                              "Program Sources"};
+                                              "Program Sources",
+                                              "XLIFF",
+                                              "Gettext PO",
+                                              "TMX",
+                                              "Qt Linguist"};
     static const char* const allOrder[] = {"Text",
                                            "Microsoft Word",
                                            "Microsoft Excel",
@@ -138,7 +153,11 @@ QStringList fileDialogFilters()
                                            "HTML",
                                            "XML",
                                            "Microsoft PowerPoint",
-                                           "Program Sources"};
+                                           "Program Sources",
+                                           "XLIFF",
+                                           "Gettext PO",
+                                           "TMX",
+                                           "Qt Linguist"};
     const auto named = [](const char* name) -> const FileFormat* {
         for (const FileFormat& f : fileFormats())
             if (f.dialogName == QLatin1String(name))

@@ -12,7 +12,6 @@ void TextReader::Extract(const QString& path, QString& res, int& usefullChars, B
 {
     const QString ext = upperExtension(path);
     const bool source = m_sources && IsProgramSourceExtension(ext) > 0 && !ctx.CustomAnalysisOn;
-    QString text;
     QString error;
     if (!source && ctx.StreamPlainText) {
         auto reader = std::make_shared<TextFileReader>();
@@ -23,16 +22,26 @@ void TextReader::Extract(const QString& path, QString& res, int& usefullChars, B
         ctx.StreamedText = std::move(reader);
         return;
     }
-    if (!LoadWideStringFromFile(path, source ? text : res, &error)) {
+    if (source) {
+        ReadProgramSource(path, ext, res, usefullChars, ctx);
+        return;
+    }
+    if (!LoadWideStringFromFile(path, res, &error))
+        ctx.failSilently(error);
+}
+
+void ReadProgramSource(const QString& path, const QString& sourceExt, QString& res, int& usefullChars,
+                       BatchContext& ctx)
+{
+    QString text, error;
+    if (!LoadWideStringFromFile(path, text, &error)) {
         ctx.failSilently(error);
         return;
     }
-    if (source) {
-        SourceTextOptions options;
-        options.strings = ctx.options.checked(opt::BoxSourcesCountStrings);
-        options.comments = ctx.options.checked(opt::BoxSourcesCountComments);
-        ExtractTextFromProgramSource(res, text, ext, usefullChars, options);
-    }
+    SourceTextOptions options;
+    options.strings = ctx.options.checked(opt::BoxSourcesCountStrings);
+    options.comments = ctx.options.checked(opt::BoxSourcesCountComments);
+    ExtractTextFromProgramSource(res, text, sourceExt, usefullChars, options);
 }
 
 }  // namespace tw

@@ -17,4 +17,9 @@ private:
     bool m_sources;
 };
 
+// The string literals and comments of a program source, read as one of sourceExt (an extension
+// of the program source table); failures are silent, as for text files.
+void ReadProgramSource(const QString& path, const QString& sourceExt, QString& res, int& usefullChars,
+                       BatchContext& ctx);
+
 }  // namespace tw

@@ -8,7 +8,7 @@ namespace tw {
 
 namespace {
 
-enum class Kind : unsigned char { Other, TransUnit, Unit, Segment, Ignorable, Source, Target, AltTrans };
+enum class Kind : unsigned char { Other, PluralGroup, TransUnit, Unit, Segment, Ignorable, Source, Target, AltTrans };
 
 bool isXliffNamespace(std::string_view ns)
 {
@@ -61,9 +61,15 @@ public:
         } else if (name == "file" && findAttribute(attributes, "source-language")) {
             m_source = fromUtf8(attributeValue(attributes, "source-language"));
             m_target = fromUtf8(attributeValue(attributes, "target-language"));
+        } else if (name == "group" && attributeValue(attributes, "restype") == "x-gettext-plurals") {
+            // The forms of a PO entry with a plural, one <trans-unit> each: one unit.
+            kind = Kind::PluralGroup;
+            m_forms = 0;
         } else if (name == "trans-unit" || name == "unit") {
             kind = name == "unit" ? Kind::Unit : Kind::TransUnit;
             beginUnit(attributes);
+            // A PO file's header entry, as converters write it, is no text of the file.
+            m_header = attributeValue(attributes, "restype") == "x-gettext-domain-header";
         } else if (name == "alt-trans") {
             kind = Kind::AltTrans;
             ++m_altTrans;
@@ -109,6 +115,11 @@ public:
             break;
         case Kind::Segment: endSegment(); break;
         case Kind::TransUnit: endUnit12(); break;
+        case Kind::PluralGroup:
+            if (m_forms > 0)
+                emitUnit(m_plural);
+            m_forms = 0;
+            break;
         case Kind::Unit: endUnit2(); break;
         default: break;
         }
@@ -151,10 +162,22 @@ private:
 
     void endUnit12()
     {
+        if (m_header)
+            return;
         finishTexts();
         const std::string state = m_unit.state.toStdString();
         m_unit.toTranslate = m_unit.state.isEmpty() ? m_unit.target.isEmpty() : isPendingState12(state);
-        emitUnit(m_unit);
+        if (m_kinds.empty() || m_kinds.back() != Kind::PluralGroup) {
+            emitUnit(m_unit);
+        } else if (m_forms++ == 0) {
+            m_plural = m_unit;
+        } else {
+            if (m_forms == 2)
+                m_plural.sourcePlural = m_unit.source;
+            m_plural.targetPlurals << m_unit.target;
+            m_plural.hasTarget = m_plural.hasTarget || m_unit.hasTarget;
+            m_plural.toTranslate = m_plural.toTranslate || m_unit.toTranslate;
+        }
     }
 
     void endUnit2()
@@ -180,6 +203,9 @@ private:
     std::string m_sourceText, m_targetText, m_segmentTarget;
     QString m_segmentState, m_firstPending, m_lastState;
     bool m_pending = false;
+    bool m_header = false;
+    TranslationUnit m_plural;  // the unit of a plural group, from its first form on
+    int m_forms = 0;
 };
 
 }  // namespace

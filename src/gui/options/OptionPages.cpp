@@ -32,6 +32,18 @@ QCheckBox* makeBox(QWidget* parent, const BoxSpec& spec)
     return box;
 }
 
+// Radio buttons of one choice (auto-exclusive as children of one parent).
+template <size_t N>
+void addRadios(QWidget* parent, QBoxLayout* layout, const BoxSpec (&radios)[N])
+{
+    for (const BoxSpec& r : radios) {
+        auto* b = new QRadioButton(QLatin1String(r.caption), parent);
+        b->setObjectName(QLatin1String(r.name));
+        b->setChecked(r.checked);
+        layout->addWidget(b);
+    }
+}
+
 // A group of check boxes laid out in columns, top to bottom first.
 template <size_t N>
 QGroupBox* makeBoxGroup(QWidget* parent, const char* name, const QString& title, const BoxSpec (&boxes)[N], int columns)
@@ -239,19 +251,10 @@ QWidget* createFormatsPage(QWidget* parent)
         auto* values = new QGroupBox(QStringLiteral("XML"), tab);
         values->setObjectName(QStringLiteral("GroupXML"));
         auto* vl = new QVBoxLayout(values);
-        const struct {
-            const char* name;
-            const char* caption;
-            bool checked;
-        } radios[] = {{"RadioXMLAttributes", "Attribute values", false},
-                      {"RadioXMLNodes", "Node values", true},
-                      {"RadioXMLBoth", "Both values", false}};
-        for (const auto& r : radios) {
-            auto* b = new QRadioButton(QLatin1String(r.caption), values);
-            b->setObjectName(QLatin1String(r.name));
-            b->setChecked(r.checked);
-            vl->addWidget(b);
-        }
+        const BoxSpec radios[] = {{"RadioXMLAttributes", "Attribute values", false},
+                                  {"RadioXMLNodes", "Node values", true},
+                                  {"RadioXMLBoth", "Both values", false}};
+        addRadios(values, vl, radios);
         vl->addStretch(1);
         l->addWidget(values, 1);
         auto* tags = new RadioGroup(QStringLiteral("Advanced XML processing"),
@@ -264,6 +267,26 @@ QWidget* createFormatsPage(QWidget* parent)
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         static_cast<QGridLayout*>(tags->layout())->addWidget(memo, 1, 0, 1, 2);
         l->addWidget(tags, 2);
+    }
+
+    // Translation files: which side of the bilingual units counts, and whether finished units do.
+    {
+        QWidget* tab = makeTab(tabs, "TabTranslation", QStringLiteral("Translation files"));
+        auto* l = new QHBoxLayout(tab);
+        auto* text = new QGroupBox(QStringLiteral("Text counted (XLIFF, PO, TMX, Qt Linguist)"), tab);
+        text->setObjectName(QStringLiteral("GroupTranslation"));
+        auto* vl = new QVBoxLayout(text);
+        const BoxSpec radios[] = {{"RadioTranslationSource", "Source text", true},
+                                  {"RadioTranslationTarget", "Target text (translation)", false},
+                                  {"RadioTranslationBoth", "Source and target text", false}};
+        addRadios(text, vl, radios);
+        auto* pending = makeBox(text, {"BoxTranslationPendingOnly", "Count only units still to translate", false});
+        pending->setToolTip(QStringLiteral("XLIFF: states new, needs-translation, needs-review... and units without a "
+                                           "translation; PO: untranslated and fuzzy entries; Qt Linguist: unfinished "
+                                           "messages; TMX: units without a translation"));
+        vl->addWidget(pending);
+        vl->addStretch(1);
+        l->addWidget(text);
     }
 
     const BoxSpec sourceBoxes[] = {
