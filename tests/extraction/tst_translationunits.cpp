@@ -273,6 +273,10 @@ void TestTranslationUnits::units_data()
                "<ph>&lt;br/&gt;</ph> <hi type=\"x\">now</hi><it pos=\"begin\">&lt;i&gt;</it><ut>{\\b}</ut>"
                "<ph>&lt;img alt=\"<sub>Logo</sub>\"&gt;</ph></seg></tuv></tu>")
         << "Press OK now!";
+    QTest::newRow("tmx windows-1252") << tm
+                                      << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>")
+            + tmx("en", "<tu><tuv xml:lang=\"en\"><seg>caf\xE9 \x80</seg></tuv></tu>")
+                                      << QString::fromUtf8("café €!");
     QTest::newRow("tmx 1.1 lang attribute, one variant")
         << tm << tmx("de", "<tu><tuv lang=\"de\"><seg>Nur</seg></tuv></tu>") << "Nur!";
 

@@ -43,7 +43,8 @@ struct TranslationUnit {
 };
 // toTranslate: XLIFF 1.2 state new, needs-translation or needs-* (or no or an empty target and
 // no state); XLIFF 2 a segment in state initial (or without a state and without target text);
-// PO untranslated (a msgstr form empty) or fuzzy; TS unfinished (or empty); TMX no target.
+// PO untranslated (a msgstr form empty) or fuzzy; TS unfinished (or without any translated text); TMX no
+// target.
 
 // Which <tuv> of a TMX unit is its source and which its target. Empty: the source is the
 // srclang of the unit or of the header ("*all*": the first <tuv>), the target the first other

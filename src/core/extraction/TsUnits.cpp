@@ -77,10 +77,11 @@ private:
         // Length variants are the same text at other lengths: the first is the translation.
         if (!m_numerus && m_forms.size() > 1)
             m_forms.resize(1);
-        bool empty = m_forms.empty();
+        // A finished numerus message may leave a form empty (a language with fewer forms).
+        bool empty = true;
         for (size_t i = 0; i < m_forms.size(); ++i) {
             const QString form = fromUtf8(m_forms[i]);
-            empty = empty || form.isEmpty();
+            empty = empty && form.isEmpty();
             if (i == 0)
                 m_unit.target = form;
             else
