@@ -47,7 +47,7 @@ struct Recorder : IExtractor {
 // "¶" for a paragraph end, "|" for a line break inside a paragraph.
 QString shown(QString text)
 {
-    return text.replace(QStringLiteral("\u2029\r\n"), QStringLiteral("¶")).replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return text.replace(QStringLiteral("\u2029\n"), QStringLiteral("¶")).replace(QLatin1Char('\n'), QLatin1Char('|'));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace tw {
 
 namespace {
 
-// Ends a paragraph: U+2029 closes the sentence, the line break keeps exported text readable.
-const QString kParagraphEnd = QStringLiteral("\u2029\r\n");
+// Ends a paragraph: U+2029 closes the sentence, the line feed keeps exported text in lines (one
+// redundant space per unit, as the line break after each XML value).
+const QString kParagraphEnd = QStringLiteral("\u2029\n");
 
 // The lines of one paragraph (a text and its plural forms); empty lines are left out, and
 // nothing is appended when all are empty.

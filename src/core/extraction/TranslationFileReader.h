@@ -25,7 +25,7 @@ struct TranslationCountOptions {
 };
 
 // Appends the counted text of the file's units to res (each paragraph followed by U+2029 and
-// "\r\n", each further line of a paragraph preceded by "\n"; usefullChars grows by the
+// "\n", each further line of a paragraph preceded by "\n"; usefullChars grows by the
 // separators). False with error set to the reason when the file cannot be read or is damaged;
 // res is then as it was.
 bool GetTranslationText(QIODevice& device, TranslationFormat format, const TranslationCountOptions& options,
