@@ -19,7 +19,11 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
 QString upperExtension(const QString& filePath);
 
 // How a file is read, chosen from its upper-cased extension by the first matching rule.
-enum class ExtractionMethod { Html, Word, Excel, Publisher, OpenOffice, PowerPoint, PlainText, Xml, Pdf, Unknown };
+enum class ExtractionMethod {
+    Html, Word, Excel, Publisher, OpenOffice, PowerPoint, PlainText, Xml, Pdf,
+    Subtitles, JavaProperties, AndroidStrings, AppleStrings, DotNetResources, JsonResources, YamlResources, Markdown, Epub, Idml,
+    Unknown
+};
 ExtractionMethod extractionMethodFor(const QString& upperExt);
 
 } // namespace tw
