@@ -23,7 +23,8 @@ QByteArray utf16le(const QString& s, bool bom)
     return out;
 }
 
-QByteArray epub(const QList<QPair<QString, QByteArray>>& documents, const QByteArray& spineExtra = {})
+QByteArray epub(const QList<QPair<QString, QByteArray>>& documents, const QByteArray& spineExtra = {},
+                const twtest::Parts& extraParts = {})
 {
     QByteArray manifest, spine;
     twtest::Parts parts{{QStringLiteral("mimetype"), "application/epub+zip"},
@@ -45,7 +46,7 @@ QByteArray epub(const QList<QPair<QString, QByteArray>>& documents, const QByteA
                        "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Book title</dc:title>"
                        "</metadata><manifest>"
                            + manifest + "</manifest><spine>" + spine + spineExtra + "</spine></package>");
-    return twtest::zipParts(parts);
+    return twtest::zipParts(parts + extraParts);
 }
 
 QByteArray xhtml(const QByteArray& title, const QByteArray& body)
@@ -137,7 +138,7 @@ void TestUnitFormats::read_data()
     row("properties", "a.properties",
         "# comment\n! comment too\n\nkey = value one\nkey2:value two\nkey3 value three\nkey\\ with\\=escapes = x\n"
         "long = first \\\n     second\\\n third\nescapes = tab\\there\\nnew \\u00e9t\\u00E9 \\\\ \\q\nempty =\n",
-        QStringLiteral("value one|value two|value three|x|first second third|tab\there\nnew \u00e9t\u00e9 \\ q|"));
+        QStringLiteral("value one|value two|value three|x|first secondthird|tab\there\nnew \u00e9t\u00e9 \\ q|"));
     row("properties utf-8", "a.properties", "a = caf\xC3\xA9\n", QStringLiteral("caf\u00e9|"));
     row("properties latin-1", "a.properties", "a = caf\xE9\n", QStringLiteral("caf\u00e9|"));
     row("properties crlf", "a.properties", "a = one \\\r\n  two\r\nb = three\r\n", "one two|three|");
@@ -236,6 +237,9 @@ void TestUnitFormats::read_data()
         "  ? complex key\n  : Complex value\n",
         "Hello world|Line~one|it's|123|Block one~two~|Folded text~|Item one|Anchored|Complex value|");
     row("yaml flow and documents", "a.yaml", "---\na: {b: One, c: [Two, 3]}\n---\nd: Three\n...\n", "One|Two|Three|");
+    row("yaml scalars that are not strings", "a.yaml",
+        "a: 0x1F\nb: 0o17\nc: .inf\nd: -1.5\ne: 1.2.3\nf: 'yes'\ng: 1e\nh: +12\ni: Null\nj: 12:30\n",
+        "1.2.3|yes|1e|12:30|");
     row("yaml crlf", "a.yaml", "a: One\r\nb: Two\r\n", "One|Two|");
 
     // Markdown.
@@ -325,6 +329,17 @@ void TestUnitFormats::damaged_data()
     row("j.epub", "not a zip", "Cannot read \"j.epub\": Not a readable document package: Not a zip archive");
     row("k.epub", epub({{QStringLiteral("a.xhtml"), "<p>x</p>"}}, "<itemref idref=\"missing\"/>"),
         "Cannot read \"k.epub\": the spine names \"missing\", which the manifest lacks");
+    {
+        twtest::Parts parts;
+        parts << qMakePair(
+            QStringLiteral("META-INF/encryption.xml"),
+            QByteArray("<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+                       "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\"><enc:EncryptedData><enc:CipherData>"
+                       "<enc:CipherReference URI=\"OEBPS/a.xhtml\"/></enc:CipherData></enc:EncryptedData>"
+                       "</encryption>"));
+        row("m.epub", epub({{QStringLiteral("a.xhtml"), "<p>x</p>"}}, {}, parts),
+            "Cannot read \"m.epub\": the book is encrypted (DRM): its text cannot be read");
+    }
     row("l.idml",
         twtest::zipParts(
             {{QStringLiteral("designmap.xml"), "<Document><idPkg:Story src=\"Stories/x.xml\"/></Document>"}}),

@@ -4,6 +4,7 @@
 #include "UnitText.h"
 #include "office/OoxmlPackage.h"
 
+#include <QSet>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -71,6 +72,15 @@ bool readEpub(const QString& path, QString& res, int& usefullChars, QString* err
             manifest.insert(
                 QString::fromUtf8(item.attribute("id").value()),
                 OoxmlPackage::resolveTarget(opfName, QUrl::fromPercentEncoding(item.attribute("href").value())));
+    // Parts listed in encryption.xml are ciphered: fonts (obfuscated, harmless) or, under DRM, the text.
+    QSet<QString> encrypted;
+    pugi::xml_document encryption;
+    if (package.hasPart(QStringLiteral("META-INF/encryption.xml"))
+        && readXmlPart(package, QStringLiteral("META-INF/encryption.xml"), encryption, error)) {
+        for (pugi::xpath_node ref : encryption.select_nodes("//*[local-name()='CipherReference']"))
+            encrypted.insert(
+                OoxmlPackage::resolveTarget(QString(), QUrl::fromPercentEncoding(ref.node().attribute("URI").value())));
+    }
     QString text;
     int separators = 0;
     for (pugi::xml_node ref : childNamed(packageElement, "spine").children()) {
@@ -82,6 +92,10 @@ bool readEpub(const QString& path, QString& res, int& usefullChars, QString* err
             if (part.isEmpty())
                 *error = QStringLiteral("the spine names \"%1\", which the manifest lacks")
                              .arg(QString::fromUtf8(ref.attribute("idref").value()));
+            return false;
+        }
+        if (encrypted.contains(part)) {
+            *error = QStringLiteral("the book is encrypted (DRM): its text cannot be read");
             return false;
         }
         xhtml = withoutTitle(std::move(xhtml));

@@ -4,7 +4,6 @@
 #include "io/FileBytes.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -14,6 +13,8 @@
 #include <rapidjson/reader.h>
 #include <yaml.h>
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace tw {
@@ -161,16 +162,42 @@ QByteArrayView asUtf8(QByteArrayView data, QByteArray& converted)
 // yes/no/on/off are booleans too, as the common YAML libraries read them.
 bool isNonString(const char* s, size_t n)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(?:~|null|Null|NULL|true|True|TRUE|false|False|FALSE|yes|Yes|YES|no|No|NO|on|On|ON|off|Off|OFF"
-                       "|[-+]?[0-9]+|0o[0-7]+|0x[0-9a-fA-F]+"
-                       "|[-+]?(?:\\.[0-9]+|[0-9]+(?:\\.[0-9]*)?)(?:[eE][-+]?[0-9]+)?"
-                       "|[-+]?\\.(?:inf|Inf|INF)|\\.nan|\\.NaN|\\.NAN)$"));
+    static const char* const words[] = {"~",     "null",  "Null",  "NULL",  "true", "True", "TRUE", "false", "False",
+                                        "FALSE", "yes",   "Yes",   "YES",   "no",   "No",   "NO",   "on",    "On",
+                                        "ON",    "off",   "Off",   "OFF",   ".inf", ".Inf", ".INF", "-.inf", "-.Inf",
+                                        "-.INF", "+.inf", "+.Inf", "+.INF", ".nan", ".NaN", ".NAN"};
     if (n == 0)
         return true;
-    if (n > 40)
+    for (const char* w : words)
+        if (std::strlen(w) == n && std::memcmp(w, s, n) == 0)
+            return true;
+    const auto digits = [s, n](size_t& i, int (*is)(int)) {
+        const size_t from = i;
+        while (i < n && is(uchar(s[i])))
+            ++i;
+        return i - from;
+    };
+    size_t i = 2;
+    if (n > 2 && s[0] == '0' && (s[1] == 'o' || s[1] == 'x'))
+        return digits(
+                   i, s[1] == 'x' ? isxdigit : [](int c) { return int(c >= '0' && c <= '7'); })
+            == n - 2;
+    i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    size_t mantissa = digits(i, isdigit);
+    if (i < n && s[i] == '.') {
+        ++i;
+        mantissa += digits(i, isdigit);
+    }
+    if (mantissa == 0)
         return false;
-    return re.match(QString::fromUtf8(s, qsizetype(n))).hasMatch();
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '-' || s[i] == '+'))
+            ++i;
+        if (digits(i, isdigit) == 0)
+            return false;
+    }
+    return i == n;
 }
 
 bool yamlScalarIsString(const yaml_event_t& e)
