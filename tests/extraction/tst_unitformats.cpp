@@ -8,6 +8,10 @@
 #include "extraction/Formats.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -90,6 +94,7 @@ private slots:
     void notAResource();
     void dispatch_data();
     void dispatch();
+    void commandLine();
 
 private:
     QString write(const QString& name, const QByteArray& data);
@@ -427,6 +432,40 @@ void TestUnitFormats::dispatch()
     QFETCH(QString, file);
     QFETCH(ExtractionMethod, method);
     QCOMPARE(extractionMethodFor(upperExtension(file)), method);
+}
+
+// tallywise-cli counts the files like any other: a damaged one is one error line naming the file
+// and the reason, listed with that reason and not counted; export gives the text that is counted.
+void TestUnitFormats::commandLine()
+{
+    const QString cli = qEnvironmentVariable("TALLYWISE_CLI");
+    if (cli.isEmpty())
+        QSKIP("TALLYWISE_CLI is not set");
+    const QString good = write(QStringLiteral("en.json"), R"({"a": "One two.", "b": {"c": "Three"}, "n": 4})");
+    const QString bad = write(QStringLiteral("broken.yaml"), "a: [x\nb: y\n");
+    const QString md = write(QStringLiteral("a.md"), "# Title\n\nSome *text* [here](http://x.org).\n");
+    QProcess p;
+    p.start(cli, {QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"), good, bad, md});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    const QJsonArray files = QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(u"files").toArray();
+    QCOMPARE(files.size(), 3);
+    QCOMPARE(files[0].toObject().value(u"Only words").toInt(), 3);
+    QCOMPARE(files[0].toObject().value(u"Sentences").toInt(), 2);
+    QCOMPARE(files[1].toObject().value(u"error").toString(),
+             QStringLiteral("Cannot read \"broken.yaml\": line 3: malformed YAML (while parsing a flow sequence did "
+                            "not find expected ',' or ']')"));
+    QCOMPARE(files[2].toObject().value(u"Only words").toInt(), 4);
+    const QStringList errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QLatin1String("broken.yaml")) && errors[0].contains(QLatin1String("line 3")),
+             qPrintable(errors[0]));
+
+    p.start(cli, {QStringLiteral("export"), good, md});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+             QStringLiteral("One two.\r\nThree\r\nTitle\r\nSome text here.\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestUnitFormats)
