@@ -314,10 +314,12 @@ void TestUnitFormats::damaged_data()
     row("a.json", "{\"a\": \"\xFF\"}", "Cannot read \"a.json\": line 1: malformed JSON (Invalid encoding in string.)");
     row("a.json", "<html>", "Cannot read \"a.json\": line 1: malformed JSON (Invalid value.)");
     row("b.yaml", "a: x\nb: [1, 2\nc: d\n",
-        "Cannot read \"b.yaml\": line 4: malformed YAML (while parsing a flow sequence did not find expected ',' or "
+        "Cannot read \"b.yaml\": line 3: malformed YAML (while parsing a flow sequence did not find expected ',' or "
         "']')");
     row("b.yaml", "a: x\n\tb: y\n",
-        "Cannot read \"b.yaml\": line 2: malformed YAML (found character that cannot start any token)");
+        "Cannot read \"b.yaml\": line 2: malformed YAML (while scanning a plain scalar found a tab character that "
+        "violates "
+        "indentation)");
     row("c.properties", "a = \\u00zz\n", "Cannot read \"c.properties\": line 1: malformed \\uXXXX escape");
     row("d.vtt", "1\n00:00.000 --> 00:01.000\nx\n",
         "Cannot read \"d.vtt\": not a WebVTT file (it does not begin with WEBVTT)");
@@ -348,7 +350,9 @@ void TestUnitFormats::damaged_data()
     row("l.idml",
         twtest::zipParts(
             {{QStringLiteral("designmap.xml"), "<Document><idPkg:Story src=\"Stories/x.xml\"/></Document>"}}),
-        "Cannot read \"l.idml\": designmap.xml, line 1: malformed XML (Unbound namespace prefix)");
+        "Cannot read \"l.idml\": Missing part Stories/x.xml");
+    row("n.idml", idml({{QStringLiteral("x.xml"), "<Content>unclosed"}}),
+        "Cannot read \"n.idml\": Stories/x.xml, line 1: malformed XML (Start-end tags mismatch)");
 }
 
 void TestUnitFormats::damaged()
@@ -453,12 +457,12 @@ void TestUnitFormats::commandLine()
     QCOMPARE(files[0].toObject().value(u"Only words").toInt(), 3);
     QCOMPARE(files[0].toObject().value(u"Sentences").toInt(), 2);
     QCOMPARE(files[1].toObject().value(u"error").toString(),
-             QStringLiteral("Cannot read \"broken.yaml\": line 3: malformed YAML (while parsing a flow sequence did "
+             QStringLiteral("Cannot read \"broken.yaml\": line 2: malformed YAML (while parsing a flow sequence did "
                             "not find expected ',' or ']')"));
     QCOMPARE(files[2].toObject().value(u"Only words").toInt(), 4);
     const QStringList errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].contains(QLatin1String("broken.yaml")) && errors[0].contains(QLatin1String("line 3")),
+    QVERIFY2(errors[0].contains(QLatin1String("broken.yaml")) && errors[0].contains(QLatin1String("line 2")),
              qPrintable(errors[0]));
 
     p.start(cli, {QStringLiteral("export"), good, md});

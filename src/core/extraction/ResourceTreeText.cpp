@@ -151,7 +151,7 @@ QByteArrayView asUtf8(QByteArrayView data, QByteArray& converted)
     if (data.startsWith("\xEF\xBB\xBF"))
         return data.sliced(3);
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder decoder(QStringDecoder::Utf16);  // takes the byte order from the mark, and drops it
         converted = QString(decoder(data)).toUtf8();
         return converted;
     }
