@@ -73,7 +73,7 @@ printf 'load average %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
   --cmd "jq -r '.. | strings'" jq -r '.. | strings' "$work/big.json"
 "$BUILD/bench/tw-bench-paired" --runs "$RUNS" \
   --cmd "tallywise (YAML)" "$CLI" count --quiet --no-repetitions --format json "$work/big.yaml" \
-  --cmd "python3 yaml CSafeLoader" python3 -c 'import sys, yaml; yaml.load(open(sys.argv[1], "rb"), Loader=yaml.CSafeLoader)' "$work/big.yaml"
+  --cmd "python3 yaml CSafeLoader" /usr/bin/python3 -c 'import sys, yaml; yaml.load(open(sys.argv[1], "rb"), Loader=yaml.CSafeLoader)' "$work/big.yaml"
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 for f in big.md big.json big.yaml; do
   printf '%s (%s MB): tallywise peak %s MB' "$f" "$(($(stat -c %s "$work/$f") / 1000000))" \
@@ -81,6 +81,6 @@ for f in big.md big.json big.yaml; do
   case $f in
     big.md) printf ', cmark-gfm %s MB\n' "$(($(peak cmark-gfm -e table -t plaintext "$work/$f") / 1024))" ;;
     big.json) printf ', jq %s MB\n' "$(($(peak jq -r '.. | strings' "$work/$f") / 1024))" ;;
-    big.yaml) printf ', python3 yaml %s MB\n' "$(($(peak python3 -c 'import sys, yaml; yaml.load(open(sys.argv[1], "rb"), Loader=yaml.CSafeLoader)' "$work/$f") / 1024))" ;;
+    big.yaml) printf ', python3 yaml %s MB\n' "$(($(peak /usr/bin/python3 -c 'import sys, yaml; yaml.load(open(sys.argv[1], "rb"), Loader=yaml.CSafeLoader)' "$work/$f") / 1024))" ;;
   esac
 done

@@ -217,33 +217,22 @@ bool GetStringCatalogText(QByteArrayView json, UnitWriter& out, QString* error)
 void AppleStringsReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
     const QString ext = upperExtension(path);
-    QString text, error;
-    int separators = 0;
-    UnitWriter out(text, separators);
-    if (ext == QLatin1String(".STRINGSDICT")) {
+    readUnits(path, res, usefullChars, ctx, [&ext](QByteArrayView data, UnitWriter& out, QString* error) {
+        if (ext == QLatin1String(".XCSTRINGS"))
+            return GetStringCatalogText(data, out, error);
+        if (ext != QLatin1String(".STRINGSDICT"))
+            return GetAppleStringsText(decodeStrings(data.data(), data.size()), out, error);
         pugi::xml_document doc;
-        if (!loadUnitXml(path, doc, ctx))
-            return;
+        if (!parseUnitXml(data.toByteArray(), doc, error))
+            return false;
         const pugi::xml_node dict = doc.child("plist").child("dict");
         if (!dict) {
-            reportUnreadable(ctx, path, QStringLiteral("not a property list (no <plist><dict>)"));
-            return;
+            *error = QStringLiteral("not a property list (no <plist><dict>)");
+            return false;
         }
         stringsdictValues(dict, out);
-    } else {
-        FileBytes bytes;
-        if (!openUnitFile(path, bytes, ctx))
-            return;
-        const bool ok = ext == QLatin1String(".XCSTRINGS")
-            ? GetStringCatalogText(QByteArrayView(bytes.data(), bytes.size()), out, &error)
-            : GetAppleStringsText(decodeStrings(bytes.data(), bytes.size()), out, &error);
-        if (!ok) {
-            reportUnreadable(ctx, path, error);
-            return;
-        }
-    }
-    res += text;
-    usefullChars += separators;
+        return true;
+    });
 }
 
 }  // namespace tw

@@ -183,17 +183,7 @@ QStringList fileDialogFilters()
                                               "HTML",
                                               "Text",
                                               "XML",
-                                              "Program Sources",
-                                              "Markdown",
-                                              "EPUB",
-                                              "InDesign IDML",
-                                              "Subtitles",
-                                              "Java properties",
-                                              "Android strings",
-                                              "Apple strings",
-                                              ".NET resources",
-                                              "JSON resources",
-                                              "YAML resources"};
+                                              "Program Sources"};
     static const char* const allOrder[] = {"Text",
                                            "Microsoft Word",
                                            "Microsoft Excel",
@@ -203,17 +193,11 @@ QStringList fileDialogFilters()
                                            "HTML",
                                            "XML",
                                            "Microsoft PowerPoint",
-                                           "Program Sources",
-                                           "Markdown",
-                                           "EPUB",
-                                           "InDesign IDML",
-                                           "Subtitles",
-                                           "Java properties",
-                                           "Android strings",
-                                           "Apple strings",
-                                           ".NET resources",
-                                           "JSON resources",
-                                           "YAML resources"};
+                                           "Program Sources"};
+    // The files of localisation and publishing, last in both.
+    static const char* const nativeOrder[] = {"Markdown",        "EPUB",          "InDesign IDML",  "Subtitles",
+                                              "Java properties", "Android strings", "Apple strings", ".NET resources",
+                                              "JSON resources",  "YAML resources"};
     const auto named = [](const char* name) -> const FileFormat* {
         for (const FileFormat& f : fileFormats())
             if (f.dialogName == QLatin1String(name))
@@ -227,8 +211,14 @@ QStringList fileDialogFilters()
     for (const char* name : allOrder)
         if (const FileFormat* f = named(name))
             all << f->dialogPatterns;
+    for (const char* name : nativeOrder)
+        if (const FileFormat* f = named(name))
+            all << f->dialogPatterns;
     QStringList filters{filter(QStringLiteral("All supported formats"), all)};
     for (const char* name : filterOrder)
+        if (const FileFormat* f = named(name))
+            filters << filter(f->dialogName, f->dialogPatterns);
+    for (const char* name : nativeOrder)
         if (const FileFormat* f = named(name))
             filters << filter(f->dialogName, f->dialogPatterns);
     filters << filter(QStringLiteral("All files"), {QStringLiteral("*")});

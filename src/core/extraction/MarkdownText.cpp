@@ -136,25 +136,15 @@ bool GetMarkdownText(QByteArrayView utf8, UnitWriter& out, QString* error)
 
 void MarkdownReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
-    FileBytes bytes;
-    if (!openUnitFile(path, bytes, ctx))
-        return;
-    QByteArrayView data(bytes.data(), bytes.size());
-    // Markdown is UTF-8; a file in UTF-16 or a legacy code page is decoded by the text rules first.
-    QByteArray converted;
-    if (!data.isValidUtf8() || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        converted = DecodeTextBytes(data.data(), data.size()).toUtf8();
-        data = converted;
-    }
-    QString text, error;
-    int separators = 0;
-    UnitWriter out(text, separators);
-    if (!GetMarkdownText(data, out, &error)) {
-        reportUnreadable(ctx, path, error);
-        return;
-    }
-    res += text;
-    usefullChars += separators;
+    readUnits(path, res, usefullChars, ctx, [](QByteArrayView data, UnitWriter& out, QString* error) {
+        // Markdown is UTF-8; a file in UTF-16 or a legacy code page is decoded by the text rules first.
+        QByteArray converted;
+        if (!data.isValidUtf8() || data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+            converted = DecodeTextBytes(data.data(), data.size()).toUtf8();
+            data = converted;
+        }
+        return GetMarkdownText(data, out, error);
+    });
 }
 
 }  // namespace tw

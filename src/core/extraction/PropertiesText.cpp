@@ -112,25 +112,15 @@ bool GetPropertiesText(QStringView text, UnitWriter& out, QString* error)
 
 void PropertiesReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
-    FileBytes bytes;
-    if (!openUnitFile(path, bytes, ctx))
-        return;
-    QByteArrayView data(bytes.data(), bytes.size());
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(data);
-    if (utf8.hasError())
-        text = QString::fromLatin1(data);
-    QString values, error;
-    int separators = 0;
-    UnitWriter out(values, separators);
-    if (!GetPropertiesText(text, out, &error)) {
-        reportUnreadable(ctx, path, error);
-        return;
-    }
-    res += values;
-    usefullChars += separators;
+    readUnits(path, res, usefullChars, ctx, [](QByteArrayView data, UnitWriter& out, QString* error) {
+        if (data.startsWith("\xEF\xBB\xBF"))
+            data = data.sliced(3);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8(data);
+        if (utf8.hasError())
+            text = QString::fromLatin1(data);
+        return GetPropertiesText(text, out, error);
+    });
 }
 
 }  // namespace tw

@@ -322,38 +322,17 @@ bool isYamlResource(const QString& path)
     return mapping;
 }
 
-namespace {
-
-template <typename Parse>
-void extractTree(const QString& path, QString& res, int& usefullChars, BatchContext& ctx, Parse parse)
-{
-    FileBytes bytes;
-    if (!openUnitFile(path, bytes, ctx))
-        return;
-    QString text, error;
-    int separators = 0;
-    UnitWriter out(text, separators);
-    if (!parse(QByteArrayView(bytes.data(), bytes.size()), out, &error)) {
-        reportUnreadable(ctx, path, error);
-        return;
-    }
-    res += text;
-    usefullChars += separators;
-}
-
-}  // namespace
-
 void JsonResourceReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
     const bool chrome = QFileInfo(path).fileName().compare(QLatin1String("messages.json"), Qt::CaseInsensitive) == 0;
-    extractTree(path, res, usefullChars, ctx, [chrome](QByteArrayView data, UnitWriter& out, QString* error) {
+    readUnits(path, res, usefullChars, ctx, [chrome](QByteArrayView data, UnitWriter& out, QString* error) {
         return GetJsonText(data, chrome, out, error);
     });
 }
 
 void YamlResourceReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
-    extractTree(path, res, usefullChars, ctx, GetYamlText);
+    readUnits(path, res, usefullChars, ctx, GetYamlText);
 }
 
 }  // namespace tw

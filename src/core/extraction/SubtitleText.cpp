@@ -113,19 +113,10 @@ bool GetSubtitleText(QStringView text, bool webVtt, UnitWriter& out, QString* er
 
 void SubtitleReader::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)
 {
-    FileBytes bytes;
-    if (!openUnitFile(path, bytes, ctx))
-        return;
-    const QString text = DecodeTextBytes(bytes.data(), bytes.size());
-    QString cues, error;
-    int separators = 0;
-    UnitWriter out(cues, separators);
-    if (!GetSubtitleText(text, upperExtension(path) == QLatin1String(".VTT"), out, &error)) {
-        reportUnreadable(ctx, path, error);
-        return;
-    }
-    res += cues;
-    usefullChars += separators;
+    const bool webVtt = upperExtension(path) == QLatin1String(".VTT");
+    readUnits(path, res, usefullChars, ctx, [webVtt](QByteArrayView data, UnitWriter& out, QString* error) {
+        return GetSubtitleText(DecodeTextBytes(data.data(), data.size()), webVtt, out, error);
+    });
 }
 
 }  // namespace tw

@@ -35,6 +35,22 @@ bool openUnitFile(const QString& path, FileBytes& bytes, BatchContext& ctx)
     return false;
 }
 
+void readUnits(const QString& path, QString& res, int& usefullChars, BatchContext& ctx, const UnitParser& parse)
+{
+    FileBytes bytes;
+    if (!openUnitFile(path, bytes, ctx))
+        return;
+    QString text, error;
+    int separators = 0;
+    UnitWriter out(text, separators);
+    if (!parse(QByteArrayView(bytes.data(), bytes.size()), out, &error)) {
+        reportUnreadable(ctx, path, error);
+        return;
+    }
+    res += text;
+    usefullChars += separators;
+}
+
 bool parseUnitXml(QByteArray data, pugi::xml_document& doc, QString* error)
 {
     // Entities declared in a DTD are never expanded (pugixml leaves them as written).

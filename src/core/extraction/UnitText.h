@@ -3,8 +3,11 @@
 // blocks, stories): each unit is a paragraph of its own, so that no sentence runs from one unit
 // into the next; a file that cannot be read is one line that names the file and the reason.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include <functional>
 
 namespace pugi {
 class xml_document;
@@ -32,6 +35,11 @@ void reportUnreadable(BatchContext& ctx, const QString& path, const QString& rea
 
 // Opens the file's bytes; a file that cannot be opened is reported and false returned.
 bool openUnitFile(const QString& path, FileBytes& bytes, BatchContext& ctx);
+
+// The units of a file: its bytes handed to parse, whose units reach res only when it read the
+// whole file; else the error it gives is reported.
+using UnitParser = std::function<bool(QByteArrayView data, UnitWriter& out, QString* error)>;
+void readUnits(const QString& path, QString& res, int& usefullChars, BatchContext& ctx, const UnitParser& parse);
 
 // Parses an XML file, its white space kept as written; a file that cannot be read or is not
 // well-formed is reported ("line 4: malformed XML (...)") and false returned.
