@@ -100,11 +100,14 @@ void TestFileText::dispatch()
 void TestFileText::formatTable()
 {
     const QStringList filters = fileDialogFilters();
-    QCOMPARE(filters.size(), 12);
+    QCOMPARE(filters.size(), 22);
     QCOMPARE(filters.first(),
              QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
                             "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.html *.htm *.shtml *.shtm *.xml *.ppt* *.pot* "
-                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js)"));
+                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js "
+                            "*.md *.markdown *.epub *.idml *.srt *.vtt *.properties strings.xml *.strings *.stringsdict "
+                            "*.xcstrings *.resx *.json *.yaml *.yml)"));
+    QCOMPARE(filters.at(11), QStringLiteral("Markdown (*.md *.markdown)"));
     QCOMPARE(filters.at(1), QStringLiteral("Microsoft Word (*.doc* *.dot* *.rtf *.wri *.wps)"));
     QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
     QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "
@@ -118,8 +121,10 @@ void TestFileText::formatTable()
                                                         {ExtractionMethod::PowerPoint, OfficeFamily::PowerPoint}};
     for (const FileFormat& f : fileFormats()) {
         QVERIFY(f.extractor);
+        // A row that looks at contents shares its extension with the row that takes the rest.
         for (const QString& ext : f.extensions)
-            QCOMPARE(fileFormatFor(ext), &f);
+            if (!f.recognises || fileFormatFor(ext)->recognises)
+                QCOMPARE(fileFormatFor(ext), &f);
         for (const auto& [extensions, reader] : f.readers) {
             QVERIFY(reader);
             for (const QString& ext : extensions) {

@@ -73,7 +73,7 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
             ctx.failSilently(why);
             return ExtractOutcome::Extracted;
         }
-        const FileFormat* format = fileFormatFor(upperExtension(filePath));
+        const FileFormat* format = fileFormatForFile(openPath);
         if (!format)
             return readUnknown(openPath, res, usefullChars, ctx);
         format->extractor->Extract(openPath, res, usefullChars, ctx);

@@ -30,6 +30,16 @@ enum class ExtractionMethod {
     Xml,
     Pdf,
     Translation,  // bilingual translation files
+    Subtitles,
+    JavaProperties,
+    AndroidStrings,
+    AppleStrings,
+    DotNetResources,
+    JsonResources,
+    YamlResources,
+    Markdown,
+    Epub,
+    Idml,
     Unknown
 };
 ExtractionMethod extractionMethodFor(const QString& upperExt);

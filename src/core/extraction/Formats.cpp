@@ -1,10 +1,19 @@
 #include "Formats.h"
 
+#include "AndroidStrings.h"
+#include "AppleStrings.h"
+#include "EpubText.h"
 #include "HtmlExtractor.h"
+#include "IdmlText.h"
+#include "MarkdownText.h"
 #include "OfficeExtractors.h"
 #include "PdfText.h"
 #include "PlainText.h"
 #include "ProgramSource.h"
+#include "PropertiesText.h"
+#include "ResourceTreeText.h"
+#include "ResxText.h"
+#include "SubtitleText.h"
 #include "TranslationFileReader.h"
 #include "XmlText.h"
 #include "io/Latin1List.h"
@@ -42,6 +51,16 @@ std::vector<FileFormat> makeTable()
     static ConvertingExtractor starOffice(OfficeFamily::OpenOffice, ".odt", "writer8", ".ODT");
     static TranslationFileReader xliff(TranslationFormat::Xliff), po(TranslationFormat::Po, &powerPointFamily),
         tmx(TranslationFormat::Tmx), linguist(TranslationFormat::Ts);
+    static SubtitleReader subtitles;
+    static PropertiesReader properties;
+    static AndroidStringsReader android;
+    static AppleStringsReader apple;
+    static ResxReader resx;
+    static JsonResourceReader json;
+    static YamlResourceReader yaml;
+    static MarkdownReader markdown;
+    static EpubReader epub;
+    static IdmlReader idml;
 
     std::vector<FileFormat> t;
     auto row = [&t](ExtractionMethod method, const char* name, QStringList patterns, QStringList extensions,
@@ -93,6 +112,27 @@ std::vector<FileFormat> makeTable()
         latin1List({"*.pas", "*.dpr", "*.dpk", "*.bpg", "*.bdsproj", "*.bdsgroup", "*.dfm", "*.xfm", "*.c", "*.cpp",
                     "*.php", "*.java", "*.js"}),
         ProgramSourceExtensions(), {}, &sources);
+    // Files of localisation and publishing, read natively. Android's resources come before the
+    // XML row, which takes every other .xml file.
+    row(ExtractionMethod::Subtitles, "Subtitles", latin1List({"*.srt", "*.vtt"}), latin1List({".SRT", ".VTT"}), {},
+        &subtitles);
+    row(ExtractionMethod::JavaProperties, "Java properties", latin1List({"*.properties"}), latin1List({".PROPERTIES"}),
+        {}, &properties);
+    row(ExtractionMethod::AndroidStrings, "Android strings", latin1List({"strings.xml"}), latin1List({".XML"}), {},
+        &android)
+        .recognises = isAndroidStrings;
+    row(ExtractionMethod::AppleStrings, "Apple strings", latin1List({"*.strings", "*.stringsdict", "*.xcstrings"}),
+        latin1List({".STRINGS", ".STRINGSDICT", ".XCSTRINGS"}), {}, &apple);
+    row(ExtractionMethod::DotNetResources, ".NET resources", latin1List({"*.resx"}), latin1List({".RESX"}), {}, &resx);
+    row(ExtractionMethod::JsonResources, "JSON resources", latin1List({"*.json"}), latin1List({".JSON"}), {}, &json)
+        .recognises = isJsonResource;
+    row(ExtractionMethod::YamlResources, "YAML resources", latin1List({"*.yaml", "*.yml"}),
+        latin1List({".YAML", ".YML"}), {}, &yaml)
+        .recognises = isYamlResource;
+    row(ExtractionMethod::Markdown, "Markdown", latin1List({"*.md", "*.markdown"}), latin1List({".MD", ".MARKDOWN"}),
+        {}, &markdown);
+    row(ExtractionMethod::Epub, "EPUB", latin1List({"*.epub"}), latin1List({".EPUB"}), {}, &epub);
+    row(ExtractionMethod::Idml, "InDesign IDML", latin1List({"*.idml"}), latin1List({".IDML"}), {}, &idml);
     row(ExtractionMethod::Xml, "XML", latin1List({"*.xml"}), latin1List({".XML"}), {}, &xml);
     row(ExtractionMethod::Pdf, "Adobe PDF", latin1List({"*.pdf"}), latin1List({".PDF"}), {}, &pdf);
     return t;
@@ -120,8 +160,23 @@ const std::vector<FileFormat>& fileFormats()
 
 const FileFormat* fileFormatFor(const QString& upperExt)
 {
+    const FileFormat* byContents = nullptr;
+    for (const FileFormat& f : fileFormats()) {
+        if (!f.takes(upperExt))
+            continue;
+        if (!f.recognises)
+            return &f;
+        if (!byContents)
+            byContents = &f;
+    }
+    return byContents;
+}
+
+const FileFormat* fileFormatForFile(const QString& path)
+{
+    const QString ext = upperExtension(path);
     for (const FileFormat& f : fileFormats())
-        if (f.takes(upperExt))
+        if (f.takes(ext) && (!f.recognises || f.recognises(path)))
             return &f;
     return nullptr;
 }
@@ -158,6 +213,10 @@ QStringList fileDialogFilters()
                                            "Gettext PO",
                                            "TMX",
                                            "Qt Linguist"};
+    // The files of localisation and publishing, last in both.
+    static const char* const nativeOrder[] = {"Markdown",        "EPUB",          "InDesign IDML",  "Subtitles",
+                                              "Java properties", "Android strings", "Apple strings", ".NET resources",
+                                              "JSON resources",  "YAML resources"};
     const auto named = [](const char* name) -> const FileFormat* {
         for (const FileFormat& f : fileFormats())
             if (f.dialogName == QLatin1String(name))
@@ -171,8 +230,14 @@ QStringList fileDialogFilters()
     for (const char* name : allOrder)
         if (const FileFormat* f = named(name))
             all << f->dialogPatterns;
+    for (const char* name : nativeOrder)
+        if (const FileFormat* f = named(name))
+            all << f->dialogPatterns;
     QStringList filters{filter(QStringLiteral("All supported formats"), all)};
     for (const char* name : filterOrder)
+        if (const FileFormat* f = named(name))
+            filters << filter(f->dialogName, f->dialogPatterns);
+    for (const char* name : nativeOrder)
         if (const FileFormat* f = named(name))
             filters << filter(f->dialogName, f->dialogPatterns);
     filters << filter(QStringLiteral("All files"), {QStringLiteral("*")});

@@ -26,14 +26,20 @@ struct FileFormat {
     std::vector<std::pair<QStringList, IExtractor*>> readers;
     // Extensions whose rows show the word processor's own counts.
     QStringList wordProcessorCounts;
+    // A format recognised by its contents too (Android's strings.xml, JSON resources): the row
+    // takes a file of its extensions only when this says yes; null takes every file.
+    bool (*recognises)(const QString& path) = nullptr;
 
     bool takes(const QString& upperExt) const;
 };
 
 // In dispatch order: a file goes to the first format that takes its extension.
 const std::vector<FileFormat>& fileFormats();
-// The format of an upper-cased extension ("" included); null: unknown format.
+// The format of an upper-cased extension ("" included); null: unknown format. A row that looks
+// at contents answers only when no other row takes the extension.
 const FileFormat* fileFormatFor(const QString& upperExt);
+// The format of a file: the first row that takes its extension and, when it looks, its contents.
+const FileFormat* fileFormatForFile(const QString& path);
 // The "Add files" dialog's filters in Qt's form ("Microsoft Word (*.doc* *.dot* ...)"): all
 // supported formats first, then each format, then all files.
 QStringList fileDialogFilters();

@@ -1,0 +1,15 @@
+#pragma once
+// InDesign markup packages (.idml): the stories (Stories/*.xml) in the order of designmap.xml,
+// each a paragraph; the text of their <Content> elements, <Br/> as a paragraph break; deleted
+// tracked changes and editorial notes are not counted.
+
+#include "Extractor.h"
+
+namespace tw {
+
+class IdmlReader : public IExtractor {
+public:
+    void Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx) override;
+};
+
+}  // namespace tw
