@@ -86,6 +86,7 @@ CountRun RunCount(AnalysisSession& session, const CountRequest& request, const C
             ++run.failures;
         } else if (r.outcome == ProcessOutcome::Added) {
             result.row = int(session.ListRecords.size()) - 1;
+            result.sentences = r.sentences;
             TListRecord& row = session.ListRecords.last();
             if (entries.at(entry).shown == StandardInputName()) {
                 row.setText(ColFilePath, StandardInputName());
