@@ -70,7 +70,7 @@ AnalysisBatch ReadForAnalysis(const Options& options, const QStringList& files, 
     AnalysisSession session;
     session.ctx.options = options;
     // Files are read whatever the window's adding option says.
-    session.ctx.options.set(opt::BoxAutoAnalyzeFiles.name, true);
+    session.ctx.options.set(QLatin1String(opt::BoxAutoAnalyzeFiles.name), true);
     session.ctx.CollectSentences = true;
     ForwardingHost forward(host, cancel, session);
     session.ctx.host = &forward;

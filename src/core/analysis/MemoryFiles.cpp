@@ -30,7 +30,7 @@ bool SetMemoryFiles(Options& options, const QStringList& files, QString* error)
             return false;
         }
     }
-    return options.set(opt::EditAnalysisMemory.name, files.join(kSeparator), error);
+    return options.set(QLatin1String(opt::EditAnalysisMemory.name), files.join(kSeparator), error);
 }
 
 bool LoadMemoryFile(const QString& path, MemoryFile& out, QString* error)
