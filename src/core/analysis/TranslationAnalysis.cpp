@@ -20,7 +20,8 @@ namespace {
 // tokens share one among the first n - t + 1 of each, so indexing and probing the first
 // n / 2 + 1 tokens of each finds every pair that can reach 50. Candidates are then dropped only
 // where the length or the count of shared tokens proves they cannot beat the best so far, and
-// the others are compared exactly.
+// the others are compared exactly. The first token two texts share bounds what they can share
+// at all: nothing before it in either, so at most one more than the fewer tokens after it.
 class Analyzer {
 public:
     Analyzer(const CountOptions& options, AnalysisCost* cost) : m_seg(options), m_cost(cost) { }
@@ -42,7 +43,7 @@ private:
     const int32_t* tokens(int text) const { return m_tokens.data() + m_tokBegin[size_t(text)]; }
     void rankTokens();
     void index(int text);
-    std::vector<int>* postings(uint64_t element);
+    std::vector<uint64_t>* postings(uint64_t element);
     // The best match of text among the indexed texts: its item, or -1; score set.
     int bestMatch(int text, int* score);
     int overlap(int item, const uint64_t* q, int nq) const;
@@ -60,12 +61,14 @@ private:
     std::vector<int> m_firstUnit;  // text -> first memory unit, -1
 
     // The index: items are distinct texts, memory first, then the batch's as they come.
-    std::vector<int> m_itemOf;                              // text -> item, -1
-    std::vector<int> m_itemText;                            // item -> text
-    std::vector<uint64_t> m_elements;                       // each item's sorted elements
-    std::vector<int64_t> m_elemBegin{0};                    // item -> start in m_elements
-    std::vector<std::vector<int>> m_first;                  // first occurrences: by rank
-    std::unordered_map<uint64_t, std::vector<int>> m_more;  // second and later occurrences
+    std::vector<int> m_itemOf;            // text -> item, -1
+    std::vector<int> m_itemText;          // item -> text
+    std::vector<uint64_t> m_elements;     // each item's sorted elements
+    std::vector<int64_t> m_elemBegin{0};  // item -> start in m_elements
+    // Postings: item << 32 | the element's place in the item. First occurrences by rank, the
+    // second and later ones by element.
+    std::vector<std::vector<uint64_t>> m_first;
+    std::unordered_map<uint64_t, std::vector<uint64_t>> m_more;
     std::vector<uint64_t> m_query;
     std::vector<int> m_stamp;  // item -> the query that met it last
     int m_queries = 0;
@@ -111,7 +114,7 @@ void Analyzer::rankTokens()
     m_itemOf.assign(size_t(m_texts.size()), -1);
 }
 
-std::vector<int>* Analyzer::postings(uint64_t element)
+std::vector<uint64_t>* Analyzer::postings(uint64_t element)
 {
     if ((element & 0xFFFFFFFFu) == 1)
         return &m_first[size_t(element >> 32)];
@@ -139,7 +142,7 @@ void Analyzer::index(int text)
     m_elements.insert(m_elements.end(), m_query.begin(), m_query.end());
     m_elemBegin.push_back(int64_t(m_elements.size()));
     for (int i = 0, prefix = std::min(n, n / 2 + 1); i < prefix; ++i)
-        postings(m_query[size_t(i)])->push_back(item);
+        postings(m_query[size_t(i)])->push_back(uint64_t(item) << 32 | uint32_t(i));
     m_stamp.push_back(-1);
 }
 
@@ -171,7 +174,7 @@ int Analyzer::bestMatch(int text, int* score)
     int best = -1, bestItem = -1;
     for (int i = 0, prefix = std::min(nq, nq / 2 + 1); i < prefix; ++i) {
         const uint64_t e = m_query[size_t(i)];
-        const std::vector<int>* list = nullptr;
+        const std::vector<uint64_t>* list = nullptr;
         if ((e & 0xFFFFFFFFu) == 1) {
             list = &m_first[size_t(e >> 32)];
         } else {
@@ -180,7 +183,8 @@ int Analyzer::bestMatch(int text, int* score)
                 continue;
             list = &it->second;
         }
-        for (const int item : *list) {
+        for (const uint64_t posting : *list) {
+            const int item = int(posting >> 32);
             if (m_stamp[size_t(item)] == query)
                 continue;
             m_stamp[size_t(item)] = query;
@@ -194,6 +198,9 @@ int Analyzer::bestMatch(int text, int* score)
             const int nc = tokenCount(other);
             const int limit = MaxDistanceFor(minScore, nq, nc);
             if (std::abs(nq - nc) > limit)
+                continue;
+            const int j = int(posting & 0xFFFFFFFFu);
+            if (std::max(nq, nc) - (1 + std::min(nq - 1 - i, nc - 1 - j)) > limit)
                 continue;
             if (std::max(nq, nc) - overlap(item, m_query.data(), nq) > limit)
                 continue;
@@ -303,10 +310,10 @@ AnalysisResult Analyzer::run(const QVector<MemoryFile>& memory, const QVector<An
         m_cost->indexedTexts = qint64(m_itemText.size());
         size_t bytes = m_texts.bytes() + m_tokenNames.bytes() + m_tokens.capacity() * 4 + m_elements.capacity() * 8
             + m_elemBegin.capacity() * 8;
-        for (const std::vector<int>& l : m_first)
-            bytes += l.capacity() * 4 + sizeof(l);
+        for (const std::vector<uint64_t>& l : m_first)
+            bytes += l.capacity() * 8 + sizeof(l);
         for (const auto& e : m_more)
-            bytes += e.second.capacity() * 4 + sizeof(e) + 16;
+            bytes += e.second.capacity() * 8 + sizeof(e) + 16;
         m_cost->indexBytes = bytes;
     }
     return result;
