@@ -12,12 +12,6 @@ int SimilarityScore(int d, int n1, int n2)
     return int((100LL * (m - d)) / m);  // exact: no floating point in the floor
 }
 
-int MaxDistanceFor(int minScore, int n1, int n2)
-{
-    const long long m = std::max(n1, n2);
-    return int((m * (100 - minScore)) / 100);
-}
-
 int BoundedEditDistance(const int32_t* a, int n, const int32_t* b, int m, int limit)
 {
     if (limit < 0)

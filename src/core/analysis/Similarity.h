@@ -9,7 +9,11 @@ namespace tw {
 // The score for a distance d between sequences of n1 and n2 tokens (not both empty).
 int SimilarityScore(int d, int n1, int n2);
 // The greatest distance that still scores at least minScore for sequences of n1 and n2 tokens.
-int MaxDistanceFor(int minScore, int n1, int n2);
+inline int MaxDistanceFor(int minScore, int n1, int n2)
+{
+    const long long m = n1 > n2 ? n1 : n2;
+    return int((m * (100 - minScore)) / 100);
+}
 // The edit distance when it is at most limit, else limit + 1 (only a band of the table is
 // filled).
 int BoundedEditDistance(const int32_t* a, int n, const int32_t* b, int m, int limit);

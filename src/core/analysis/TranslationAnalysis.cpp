@@ -12,6 +12,19 @@ namespace tw {
 
 namespace {
 
+// The set bits of x, without a library call where the processor's instruction is not assumed.
+inline int bitCount(uint64_t x)
+{
+#ifdef __POPCNT__
+    return __builtin_popcountll(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // How the index finds fuzzy candidates without missing one. A score of 50 or more needs an edit
 // distance d <= max(n1, n2) / 2. Each token of the longer sequence not paired with an equal one
 // costs at least 1, so the two share at least half the longer one's tokens (as multisets), and
@@ -43,10 +56,18 @@ private:
     const int32_t* tokens(int text) const { return m_tokens.data() + m_tokBegin[size_t(text)]; }
     void rankTokens();
     void index(int text);
-    std::vector<uint64_t>* postings(uint64_t element);
+    struct Posting {
+        uint32_t item;
+        uint16_t length;  // its tokens (kWide: too many to say)
+        uint16_t place;   // of the element in it (kWide: too far to say)
+        uint64_t signature;
+    };
+    std::vector<Posting>* postings(uint64_t element);
     // The best match of text among the indexed texts: its item, or -1; score set.
     int bestMatch(int text, int* score);
     int overlap(int item, const uint64_t* q, int nq) const;
+    // The elements item shares with the query from the places given on.
+    int overlapAfter(int item, int fromQ, int fromC) const;
 
     Segmenter m_seg;
     AnalysisCost* m_cost;
@@ -65,12 +86,38 @@ private:
     std::vector<int> m_itemText;          // item -> text
     std::vector<uint64_t> m_elements;     // each item's sorted elements
     std::vector<int64_t> m_elemBegin{0};  // item -> start in m_elements
-    // Postings: item << 32 | the element's place in the item. First occurrences by rank, the
-    // second and later ones by element.
-    std::vector<std::vector<uint64_t>> m_first;
-    std::unordered_map<uint64_t, std::vector<uint64_t>> m_more;
+    // Postings of the indexed prefixes, with what the filters need of the item so that the
+    // lists are read in order: first occurrences by rank, the second and later by element.
+    static constexpr int kWide = 0xFFFF;
+    std::vector<std::vector<Posting>> m_first;
+    std::unordered_map<uint64_t, std::vector<Posting>> m_more;
     std::vector<uint64_t> m_query;
-    std::vector<int> m_stamp;  // item -> the query that met it last
+    // What a query met of each item: its shared prefix tokens and the places of the last one.
+    struct Met {
+        int query = -1;
+        int shared = 0;
+        int lastQ = 0, lastC = 0;
+        int length = 0;
+        uint64_t signature = 0;
+    };
+    std::vector<Met> m_meeting;
+    std::vector<int> m_met;  // the items met by the current query
+    // Each item's tokens hashed to one of 64 bits, and how many of the query's tokens fall on
+    // each bit: the query's tokens on the bits of an item bound what the two share.
+    // For each place p of the query's sorted elements, the bits that k + 1 or more of the
+    // elements from p on fall on (k < m_levels): what an item can share from p on is at most
+    // the sum over k of its bits among them.
+    std::vector<uint64_t> m_suffixBits;
+    int m_levels = 0;
+    int sharedFrom(int p, uint64_t signature) const
+    {
+        const uint64_t* level = m_suffixBits.data() + size_t(p) * size_t(m_levels);
+        int bound = 0;
+        for (int k = 0; k < m_levels && level[k]; ++k)
+            bound += bitCount(signature & level[k]);
+        return bound;
+    }
+    void prepareSuffixBits(int nq);
     int m_queries = 0;
 };
 
@@ -114,11 +161,17 @@ void Analyzer::rankTokens()
     m_itemOf.assign(size_t(m_texts.size()), -1);
 }
 
-std::vector<uint64_t>* Analyzer::postings(uint64_t element)
+std::vector<Analyzer::Posting>* Analyzer::postings(uint64_t element)
 {
     if ((element & 0xFFFFFFFFu) == 1)
         return &m_first[size_t(element >> 32)];
     return &m_more[element];
+}
+
+// The bit of a token in the signatures.
+inline int elementBit(uint64_t element)
+{
+    return int((uint32_t(element >> 32) * 0x9E3779B1u) >> 26);
 }
 
 // The sorted elements of a text: (rank of the token, its occurrence 1, 2, ...).
@@ -141,9 +194,51 @@ void Analyzer::index(int text)
     elementsOf(tokens(text), n, m_rank, m_query);
     m_elements.insert(m_elements.end(), m_query.begin(), m_query.end());
     m_elemBegin.push_back(int64_t(m_elements.size()));
+    uint64_t signature = 0;
+    for (const uint64_t e : m_query)
+        signature |= uint64_t(1) << elementBit(e);
     for (int i = 0, prefix = std::min(n, n / 2 + 1); i < prefix; ++i)
-        postings(m_query[size_t(i)])->push_back(uint64_t(item) << 32 | uint32_t(i));
-    m_stamp.push_back(-1);
+        postings(m_query[size_t(i)])
+            ->push_back(
+                {uint32_t(item), uint16_t(std::min(n, int(kWide))), uint16_t(std::min(i, int(kWide))), signature});
+    m_meeting.emplace_back();
+}
+
+void Analyzer::prepareSuffixBits(int nq)
+{
+    int counts[64] = {};
+    m_levels = 1;
+    for (int p = 0; p < nq; ++p)
+        m_levels = std::max(m_levels, ++counts[elementBit(m_query[size_t(p)])]);
+    std::fill(std::begin(counts), std::end(counts), 0);
+    m_suffixBits.assign(size_t(nq + 1) * size_t(m_levels), 0);
+    for (int p = nq - 1; p >= 0; --p) {
+        uint64_t* level = m_suffixBits.data() + size_t(p) * size_t(m_levels);
+        std::copy(level + m_levels, level + 2 * m_levels, level);
+        const int bit = elementBit(m_query[size_t(p)]);
+        level[counts[bit]++] |= uint64_t(1) << bit;
+    }
+}
+
+int Analyzer::overlapAfter(int item, int fromQ, int fromC) const
+{
+    const uint64_t* q = m_query.data() + fromQ;
+    const uint64_t* qEnd = m_query.data() + m_query.size();
+    const uint64_t* c = m_elements.data() + m_elemBegin[size_t(item)] + fromC;
+    const uint64_t* cEnd = m_elements.data() + m_elemBegin[size_t(item) + 1];
+    int shared = 0;
+    while (q < qEnd && c < cEnd) {
+        if (*q == *c) {
+            ++shared;
+            ++q;
+            ++c;
+        } else if (*q < *c) {
+            ++q;
+        } else {
+            ++c;
+        }
+    }
+    return shared;
 }
 
 int Analyzer::overlap(int item, const uint64_t* q, int nq) const
@@ -171,10 +266,13 @@ int Analyzer::bestMatch(int text, int* score)
     const int nq = tokenCount(text);
     elementsOf(tokens(text), nq, m_rank, m_query);
     const int query = m_queries++;
-    int best = -1, bestItem = -1;
+    prepareSuffixBits(nq);
+    // Every indexed text that shares a token of the query's prefix with its own prefix, with
+    // how many it shares there and where the last one stands in each.
+    m_met.clear();
     for (int i = 0, prefix = std::min(nq, nq / 2 + 1); i < prefix; ++i) {
         const uint64_t e = m_query[size_t(i)];
-        const std::vector<uint64_t>* list = nullptr;
+        const std::vector<Posting>* list = nullptr;
         if ((e & 0xFFFFFFFFu) == 1) {
             list = &m_first[size_t(e >> 32)];
         } else {
@@ -183,35 +281,64 @@ int Analyzer::bestMatch(int text, int* score)
                 continue;
             list = &it->second;
         }
-        for (const uint64_t posting : *list) {
-            const int item = int(posting >> 32);
-            if (m_stamp[size_t(item)] == query)
+        if (m_cost)
+            m_cost->candidates += qint64(list->size());
+        for (const Posting& p : *list) {
+            const int item = int(p.item);
+            int nc = p.length;
+            const int j = p.place;
+            if (nc == kWide)
+                nc = tokenCount(m_itemText[size_t(item)]);
+            // The length, the tokens' bits, and at the first meeting the first shared token,
+            // from the posting itself (50 is the least any match needs): what fails here fails
+            // at every later meeting too.
+            const int limit = MaxDistanceFor(50, nq, nc);
+            if (std::abs(nq - nc) > limit || std::max(nq, nc) - sharedFrom(i, p.signature) > limit)
                 continue;
-            m_stamp[size_t(item)] = query;
-            if (m_cost)
-                ++m_cost->candidates;
-            // Ties go to the earlier item: the memory, then the batch in list order.
-            const int minScore = best < 0 ? 50 : (item < bestItem ? best : best + 1);
-            if (minScore > 100)
-                continue;
-            const int other = m_itemText[size_t(item)];
-            const int nc = tokenCount(other);
-            const int limit = MaxDistanceFor(minScore, nq, nc);
-            if (std::abs(nq - nc) > limit)
-                continue;
-            const int j = int(posting & 0xFFFFFFFFu);
-            if (std::max(nq, nc) - (1 + std::min(nq - 1 - i, nc - 1 - j)) > limit)
-                continue;
-            if (std::max(nq, nc) - overlap(item, m_query.data(), nq) > limit)
-                continue;
-            if (m_cost)
-                ++m_cost->comparisons;
-            const int d = BoundedEditDistance(tokens(text), nq, tokens(other), nc, limit);
-            if (d > limit)
-                continue;
-            best = SimilarityScore(d, nq, nc);
-            bestItem = item;
+            Met& m = m_meeting[size_t(item)];
+            if (m.query != query) {
+                if (j != kWide && std::max(nq, nc) - std::min(nq - i, nc - j) > limit)
+                    continue;
+                m = {query, 1, i, j, nc, p.signature};
+                m_met.push_back(item);
+            } else {
+                ++m.shared;
+                m.lastQ = i;
+                m.lastC = j;
+            }
         }
+    }
+    // The shared tokens after the last ones met can only follow both (and fall on its bits):
+    // each candidate is dropped where even all of those would not beat the best so far.
+    int best = -1, bestItem = -1;
+    for (const int item : m_met) {
+        const Met& m = m_meeting[size_t(item)];
+        // Ties go to the earlier item: the memory, then the batch in list order.
+        const int minScore = best < 0 ? 50 : (item < bestItem ? best : best + 1);
+        if (minScore > 100)
+            continue;
+        const int nc = m.length;
+        const int limit = MaxDistanceFor(minScore, nq, nc);
+        const int longer = std::max(nq, nc);
+        if (std::abs(nq - nc) > limit)
+            continue;
+        const bool placed = m.lastC != kWide;
+        if (placed && longer - (m.shared + std::min(nq - 1 - m.lastQ, nc - 1 - m.lastC)) > limit)
+            continue;
+        if (longer - (m.shared + sharedFrom(m.lastQ + 1, m.signature)) > limit)
+            continue;
+        const int shared =
+            placed ? m.shared + overlapAfter(item, m.lastQ + 1, m.lastC + 1) : overlap(item, m_query.data(), nq);
+        if (longer - shared > limit)
+            continue;
+        if (m_cost)
+            ++m_cost->comparisons;
+        const int other = m_itemText[size_t(item)];
+        const int d = BoundedEditDistance(tokens(text), nq, tokens(other), nc, limit);
+        if (d > limit)
+            continue;
+        best = SimilarityScore(d, nq, nc);
+        bestItem = item;
     }
     *score = best;
     return bestItem;
@@ -310,10 +437,11 @@ AnalysisResult Analyzer::run(const QVector<MemoryFile>& memory, const QVector<An
         m_cost->indexedTexts = qint64(m_itemText.size());
         size_t bytes = m_texts.bytes() + m_tokenNames.bytes() + m_tokens.capacity() * 4 + m_elements.capacity() * 8
             + m_elemBegin.capacity() * 8;
-        for (const std::vector<uint64_t>& l : m_first)
-            bytes += l.capacity() * 8 + sizeof(l);
+        for (const std::vector<Posting>& l : m_first)
+            bytes += l.capacity() * sizeof(Posting) + sizeof(l);
         for (const auto& e : m_more)
-            bytes += e.second.capacity() * 8 + sizeof(e) + 16;
+            bytes += e.second.capacity() * sizeof(Posting) + sizeof(e) + 16;
+        bytes += m_meeting.capacity() * sizeof(Met);
         m_cost->indexBytes = bytes;
     }
     return result;
