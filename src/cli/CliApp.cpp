@@ -1,5 +1,6 @@
 #include "CliApp.h"
 
+#include "AnalyzeCommand.h"
 #include "CountCommand.h"
 #include "CountRequest.h"
 #include "ExportCommand.h"
@@ -21,6 +22,7 @@ void printUsage(QTextStream& s)
          "\n"
          "Commands:\n"
          "  count FILE...     count the text of documents (and folders) and price it\n"
+         "  analyze FILE...   translation analysis: repetitions and memory matches, priced by weighted words\n"
          "  export FILE...    write the extracted text of documents (and folders)\n"
          "  templates ...     list, show, create, rename and delete report templates\n"
          "  settings ...      write, check and list the options of a settings file\n"
@@ -47,6 +49,10 @@ int help(const QStringList& topics, QTextStream& out, QTextStream& err)
     }
     if (topic == QLatin1String("count")) {
         out << CountHelpText(TerminalWidth());
+        return 0;
+    }
+    if (topic == QLatin1String("analyze")) {
+        out << AnalyzeCommand::HelpText(TerminalWidth());
         return 0;
     }
     if (topic == QLatin1String("export")) {
@@ -84,6 +90,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
     const QStringList rest = args.mid(1);  // command name stands in for the program name
     if (command == QLatin1String("count"))
         return CountCommand(out, err, in).run(rest);
+    if (command == QLatin1String("analyze"))
+        return AnalyzeCommand(out, err, in).run(rest);
     if (command == QLatin1String("export"))
         return ExportCommand(out, err, in).run(rest);
     if (command == QLatin1String("templates"))

@@ -11,22 +11,6 @@ namespace tw::cli {
 
 namespace {
 
-// --locale is the number form of this run only.
-class DefaultLocale {
-public:
-    explicit DefaultLocale(const std::optional<QLocale>& l) : m_previous(QLocale())
-    {
-        if (l)
-            QLocale::setDefault(*l);
-    }
-    ~DefaultLocale() { QLocale::setDefault(m_previous); }
-    DefaultLocale(const DefaultLocale&) = delete;
-    DefaultLocale& operator=(const DefaultLocale&) = delete;
-
-private:
-    QLocale m_previous;
-};
-
 // The totals panel; with no row at all it reads as for rows none of which is checked (0 files,
 // 0.00 EUR), not "N/A": a run that counted nothing has counted 0 files.
 TotalsDisplay totalsOf(const AnalysisSession& session, const PricingOptions& pricing)
@@ -45,6 +29,9 @@ int CountCommand::run(const QStringList& args)
     if (parsed >= 0)
         return parsed;
     const DefaultLocale locale(request.locale);
+    if (request.options.itemIndex(opt::ComboRatingType) == RateWeightedWords)
+        m_err << "tallywise-cli count: the rating type weighted-words prices the words of a translation analysis, "
+                 "which count does not make: the amounts are 0 (see 'tallywise-cli help analyze')\n";
 
     AnalysisSession session;
     session.ctx.options = request.options;

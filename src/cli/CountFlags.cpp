@@ -178,7 +178,8 @@ QStringList CountFlagGroups()
 const QStringList& RatingTypeNames()
 {
     static const QStringList names =
-        latin1List({"characters", "chars-spaces", "lines", "pages", "words", "words-numbers", "ms-words"});
+        latin1List({"characters", "chars-spaces", "lines", "pages", "words", "words-numbers", "ms-words",
+                    "weighted-words"});
     return names;
 }
 

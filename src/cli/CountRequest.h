@@ -53,6 +53,22 @@ struct CommandLineOf {
 int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out, QTextStream& err,
                       bool needPaths = true, const CommandLineOf* other = nullptr);
 
+// --locale is the number form of this run only.
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const std::optional<QLocale>& l) : m_previous(QLocale())
+    {
+        if (l)
+            QLocale::setDefault(*l);
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale m_previous;
+};
+
 // The help of "count", wrapped to width columns.
 QString CountHelpText(int width);
 

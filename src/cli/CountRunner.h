@@ -17,6 +17,7 @@ struct FileResult {
     QString path;   // as the entry shows it
     int row = -1;   // index of its row in ListRecords when it was counted
     QString error;  // why it was not counted; empty for a file the run did not reach
+    QStringList sentences;  // with ctx.CollectSentences, of a counted file
 };
 
 struct CountRun {

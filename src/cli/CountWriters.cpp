@@ -1,5 +1,6 @@
 #include "CountWriters.h"
 
+#include "OutputText.h"
 #include "TextWidth.h"
 #include "counting/Records.h"
 
@@ -26,65 +27,11 @@ QVector<std::pair<QString, double>> moneyColumns(const Money& m)
     return {{kAmount, m.amount}, {kDiscountAmount, m.discount}, {kTaxAmount, m.tax}, {kTotalAmount, m.total}};
 }
 
-QString csvField(const QString& s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
-        && !s.contains(QLatin1Char('\r')))
-        return s;
-    return QLatin1Char('"') + QString(s).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-QString jsonString(const QString& s)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-// Numbers as JSON writes them: the point, no exponent below 1e15, at most 15 significant
-// digits (so 0.1 * 3 is 0.3, as every display of it).
-QString jsonNumber(std::optional<double> v)
-{
-    if (!v || !std::isfinite(*v))
-        return QStringLiteral("null");
-    if (*v == std::floor(*v) && std::fabs(*v) < 1e15)
-        return QString::number(qint64(*v));
-    return QString::number(*v, 'g', 15);
-}
-
-// An object whose members keep their order (the column order), one member a line.
-class JsonObject {
-public:
-    void add(const QString& key, const QString& json) { m_members << jsonString(key) + QStringLiteral(": ") + json; }
-    QString text(int indent) const
-    {
-        const QString inner(indent + 2, QLatin1Char(' '));
-        return QStringLiteral("{\n") + inner + m_members.join(QLatin1String(",\n") + inner) + QLatin1Char('\n')
-            + QString(indent, QLatin1Char(' ')) + QLatin1Char('}');
-    }
-
-private:
-    QStringList m_members;
-};
-
 QString columnJson(const TListRecord& row, int column)
 {
     if (column == ColFilePath || column == ColFileName)
-        return jsonString(row.Values[column]);
-    return row.showsNumber(column) ? jsonNumber(row.Numbers[column]) : QStringLiteral("null");
+        return JsonString(row.Values[column]);
+    return row.showsNumber(column) ? JsonNumber(row.Numbers[column]) : QStringLiteral("null");
 }
 
 QString fileJson(const TListRecord& row, const PricingOptions& pricing)
@@ -94,7 +41,7 @@ QString fileJson(const TListRecord& row, const PricingOptions& pricing)
     for (int c = 0; c < kListColumnCount; ++c)
         o.add(captions[c], columnJson(row, c));
     for (const auto& [label, value] : moneyColumns(Money::of(RowAmount(row, pricing), pricing)))
-        o.add(label, jsonNumber(value));
+        o.add(label, JsonNumber(value));
     return o.text(4);
 }
 
@@ -102,9 +49,9 @@ QString failedFileJson(const FileResult& f)
 {
     JsonObject o;
     const auto& captions = listColumnCaptions();
-    o.add(captions[ColFilePath], jsonString(f.path));
-    o.add(captions[ColFileName], jsonString(f.path == StandardInputName() ? f.path : QFileInfo(f.path).fileName()));
-    o.add(QStringLiteral("error"), jsonString(f.error.isEmpty() ? QStringLiteral("not counted: cancelled") : f.error));
+    o.add(captions[ColFilePath], JsonString(f.path));
+    o.add(captions[ColFileName], JsonString(f.path == StandardInputName() ? f.path : QFileInfo(f.path).fileName()));
+    o.add(QStringLiteral("error"), JsonString(f.error.isEmpty() ? QStringLiteral("not counted: cancelled") : f.error));
     return o.text(4);
 }
 
@@ -185,16 +132,16 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
     const auto& captions = listColumnCaptions();
     QStringList header;
     for (const QString& c : captions)
-        header << csvField(c);
+        header << CsvField(c);
     for (const auto& column : moneyColumns(Money()))
         header << column.first;
     out << header.join(QLatin1Char(',')) << "\n";
     for (const TListRecord& row : o.rows) {
         QStringList fields;
         for (const QString& v : row.Values)
-            fields << csvField(v);
+            fields << CsvField(v);
         for (const auto& column : moneyColumns(Money::of(RowAmount(row, o.pricing), o.pricing)))
-            fields << csvField(FloatToStrMy(column.second));
+            fields << CsvField(FloatToStrMy(column.second));
         out << fields.join(QLatin1Char(',')) << "\n";
     }
     // The totals as a last row, each figure under the column it sums.
@@ -202,9 +149,9 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
     totals[ColFileName] = QStringLiteral("Totals");
     for (const TotalLine& t : TotalLines(o.totals, o.pricing)) {
         const QString column = t.label == kNetAmount ? kAmount : t.label;
-        const qsizetype at = header.indexOf(csvField(column));
+        const qsizetype at = header.indexOf(CsvField(column));
         if (at >= 0 && !t.jsonOnly)
-            totals[at] = csvField(t.money ? FormatFixed2(*t.number) : t.text);
+            totals[at] = CsvField(t.money ? FormatFixed2(*t.number) : t.text);
     }
     out << totals.join(QLatin1Char(',')) << "\n";
 }
@@ -216,7 +163,7 @@ void WriteJson(QTextStream& out, const CountOutput& o)
         files << (f.row >= 0 ? fileJson(o.rows.at(f.row), o.pricing) : failedFileJson(f));
     JsonObject totals;
     for (const TotalLine& t : TotalLines(o.totals, o.pricing))
-        totals.add(t.label, t.jsonOnly ? jsonString(t.text) : jsonNumber(t.number));
+        totals.add(t.label, t.jsonOnly ? JsonString(t.text) : JsonNumber(t.number));
     out << "{\n  \"files\": [";
     if (!files.isEmpty())
         out << "\n    " << files.join(QLatin1String(",\n    ")) << "\n  ";

@@ -28,6 +28,8 @@ const QStringList kFrameOptions = {
     QStringLiteral("AToolbarTop.Checked"), QStringLiteral("AToolbarBottom.Checked"), QStringLiteral("AToolbarOff.Checked"),
     QStringLiteral("AMinimizeToTray.Checked"), QStringLiteral("PanelLower.Height"), QStringLiteral("AToggleLowerPanel.Tag"),
     QStringLiteral("PageControl.Tag"),    QStringLiteral("PageControl.Visible"),
+    // The "Analysis" page holds these.
+    QStringLiteral("EditAnalysisGrid.Text"), QStringLiteral("EditAnalysisMemory.Text"),
 };
 
 // Everything the option factories make, in one window.

@@ -23,7 +23,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" || { ca
 share=$usr/share/tallywise
 for f in program/Statistics.txt program/Statistics.htm program/Invoice.dotx program/Tallywise.html \
          program/Help/TemplateTags.htm program/Help/InvoiceTags.htm program/Help/Tallywise32.bmp \
-         templates/Default.htm templates/Detailed.htm templates/Quote.htm; do
+         templates/Default.htm templates/Detailed.htm templates/Quote.htm templates/Analysis.htm; do
     need "$share/$f"
 done
 ls "$share"/program/Scripts/*.tas >/dev/null 2>&1 || fail "no analysis scripts in $share/program/Scripts"

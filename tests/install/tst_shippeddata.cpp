@@ -98,7 +98,7 @@ private slots:
         qsizetype start = 0, end = 0;
         QVERIFY2(FindDocumentLinesBlock(text, start, end), "no document lines block");
         const QStringList outside = GlobalTagNames() + TotalsTagNames();
-        static const QRegularExpression tag(QStringLiteral("%[a-z_]+%"));
+        static const QRegularExpression tag(QStringLiteral("%[a-z0-9_]+%"));
         for (auto it = tag.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             const bool inBlock = m.capturedStart() > start && m.capturedStart() < end;

@@ -228,13 +228,13 @@ void TestInvoiceDocx::invoiceTagValues()
 void TestInvoiceDocx::tagNamesAndHelpPage()
 {
     const QStringList names = InvoiceTagNames();
-    QCOMPARE(names.size(), 37);
+    QCOMPARE(names.size(), 58);
     QCOMPARE(names.first(), QStringLiteral("<%date%>"));
     QCOMPARE(names.last(), kFilesDataTag);
     // The help page lists exactly these tags.
     const QString page = QString::fromUtf8(TagHelpPage(TagHelpKind::Invoice));
     QStringList listed;
-    const QRegularExpression bold(QStringLiteral("<b>&lt;(%[a-z_]+%)&gt;</b>"));
+    const QRegularExpression bold(QStringLiteral("<b>&lt;(%[a-z0-9_]+%)&gt;</b>"));
     for (auto it = bold.globalMatch(page); it.hasNext();)
         listed << QStringLiteral("<") + it.next().captured(1) + QStringLiteral(">");
     QStringList sortedNames = names;

@@ -206,8 +206,8 @@ void TestReportTags::tagSetsAreDistinct()
 {
     const QStringList all = GlobalTagNames() + DocumentTagNames() + TotalsTagNames();
     QCOMPARE(GlobalTagNames().size(), 14);
-    QCOMPARE(DocumentTagNames().size(), 27);
-    QCOMPARE(TotalsTagNames().size(), 25);
+    QCOMPARE(DocumentTagNames().size(), 47);
+    QCOMPARE(TotalsTagNames().size(), 46);
     QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), all.size());
 }
 

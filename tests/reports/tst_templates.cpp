@@ -333,7 +333,7 @@ void TestTemplates::tagHelp()
     QStringList invoiceTags;
     for (auto it = bold.globalMatch(invoice); it.hasNext();)
         invoiceTags << it.next().captured(1);
-    QCOMPARE(invoiceTags.size(), 37);
+    QCOMPARE(invoiceTags.size(), 58);
     for (const char* t : {"&lt;%date%&gt;", "&lt;%files_data%&gt;", "&lt;%totals_ms_characters_with_spaces%&gt;",
                           "&lt;%rating_object_item_size%&gt;"})
         QVERIFY2(invoiceTags.contains(QLatin1String(t)), t);

@@ -45,6 +45,9 @@ struct BatchContext {
     bool StreamPlainText = false;
     std::shared_ptr<TextFileReader> StreamedText;
 
+    // The translation analysis wants each file's sentences (BatchFileReport::sentences).
+    bool CollectSentences = false;
+
     // Set by the face while the metadata changer processes added files automatically.
     std::function<void(const QString& file)> processMetaFile;
 

@@ -25,7 +25,8 @@ const QStringList& ratingTypeCaptions()
 {
     static const QStringList l{QStringLiteral("Characters"), QStringLiteral("Characters & spaces"),
                                QStringLiteral("Lines"), QStringLiteral("Pages"), QStringLiteral("Words"),
-                               QStringLiteral("Words & numbers"), QStringLiteral("Words (MS Word)")};
+                               QStringLiteral("Words & numbers"), QStringLiteral("Words (MS Word)"),
+                               QStringLiteral("Weighted words")};
     return l;
 }
 
@@ -93,6 +94,7 @@ double RatedQuantity(const TWordStats& s, const PricingOptions& p)
     case RateWords: return s.Words;
     case RateWordsNumbers: return double(s.Words) + s.Numbers;
     case RateMSWords: return s.MSWords;
+    case RateWeightedWords: return s.WeightedWords;
     default: return 0;
     }
 }
@@ -201,6 +203,10 @@ bool GetObjectsInfo(const PricingOptions& p, QString& text, int& size)
     case RateWords:
     case RateMSWords:
         text = QStringLiteral("word");
+        size = 1;
+        return true;
+    case RateWeightedWords:
+        text = QStringLiteral("weighted word");
         size = 1;
         return true;
     default:

@@ -19,6 +19,7 @@ enum RatingType : int {
     RateWords = 4,
     RateWordsNumbers = 5,
     RateMSWords = 6,
+    RateWeightedWords = 7,  // by the price grid of the translation analysis
 };
 enum LineUnit : int {
     LineCharacters = 0,

@@ -26,6 +26,9 @@ struct TWordStats {
     qint32 MSParagraphs = 0;
     qint32 MSPages = 0;
     double Rate = 0.0;
+    // Words weighted by the price grid of the last translation analysis of the file (0 when
+    // none); priced by the rating type "Weighted words".
+    double WeightedWords = 0.0;
 };
 
 // The report's view of a row: -1 marks a value the row shows as "N/A".
@@ -85,6 +88,7 @@ struct TListRecord {
     TLisItemRecord Values;  // as shown; change them through setTexts / setText
     TListNumbers Numbers;
     bool Checked = false;
+    double WeightedWords = 0.0;  // of the last translation analysis; no column of its own
 
     void setTexts(const TLisItemRecord& texts);
     void setText(int column, const QString& text);

@@ -134,6 +134,13 @@ private:
     // connector, so that no token reaches past it and nothing before it looks past the next.
     void mainPass(bool final, qsizetype cut);
     qsizetype nextPiece(TextSource& source, char16_t* out, qsizetype room);
+    // Room for a sentence gathered for the context only, with 8 units more that may be written.
+    char16_t* sentenceBuffer(qsizetype n)
+    {
+        if (m_sentence.size() < size_t(n) + 8)
+            m_sentence.resize(size_t(n) + 8);
+        return m_sentence.data();
+    }
 
     char16_t* t = nullptr;  // t[1..N]
     qsizetype N = 0;
@@ -145,6 +152,7 @@ private:
     CodeUnitSet D, C;
     QElapsedTimer m_timer;
     TextSource* m_source = nullptr;
+    std::vector<char16_t> m_sentence;
 
     qint32 wordsInSentence = 0, numbersInSentence = 0;
     bool sentenceOpen = false, numberSeen = false, prevSpace = false, hasDigit = false;
@@ -190,9 +198,10 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
     sentenceOpen = false;
     ++sentences;
     // A text read in pieces keeps none of the changes: its sentence is gathered where it stands,
-    // and is not gathered at all without the tallies.
+    // and is not gathered at all when neither the tally nor the context wants it.
     const bool inPlace = m_source != nullptr;
-    if (inPlace && !o.analyzeRepetitions)
+    const bool gather = o.analyzeRepetitions || ctx.sentenceText;
+    if (inPlace && !gather)
         return;
     if (a < 1)
         a = 1;
@@ -206,7 +215,10 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
             break;
         --b;
     }
-    char16_t* out = !o.analyzeRepetitions ? nullptr : inPlace ? t + a : m_sentences.text(std::max<qsizetype>(b - a + 1, 0));
+    char16_t* out = !gather                ? nullptr
+        : inPlace                           ? t + a
+        : o.analyzeRepetitions              ? m_sentences.text(std::max<qsizetype>(b - a + 1, 0))
+                                            : sentenceBuffer(std::max<qsizetype>(b - a + 1, 0));
     qsizetype len = 0;
     char16_t prev = 0x20;  // the code unit before, as changed
     for (qsizetype i = a; i <= b; ++i) {
@@ -243,6 +255,8 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
         ++len;
         prev = c;
     }
+    if (ctx.sentenceText)
+        ctx.sentenceText(out, len);
     if (o.analyzeRepetitions)
         m_sentences.push(out, len, inPlace ? t + N + 1 : out + len + 8);
 }
@@ -580,6 +594,8 @@ CountResult TextCounter::CalculateTXTStats(TextSource& source, TWordStats& stats
             return result == CountResult::Ok ? finish(r, stats, options) : result;
         } catch (const Restarted&) {
             // The source found it must be read otherwise (another encoding): count afresh.
+            if (m_ctx.sentenceText)
+                m_ctx.sentenceText(nullptr, -1);
         }
     }
 }

@@ -42,6 +42,10 @@ struct CountContext {
     // Without globalStatistics: keep the tallies of a text that would have been merged, for
     // the caller to take (files counted on several threads are merged later, in list order).
     bool keepTallies = false;
+    // Each sentence as it closes, in the text's own case, before the tally sees it (the
+    // segments of the translation analysis). A length of -1 forgets those given so far: the
+    // text is read afresh.
+    std::function<void(const char16_t* text, qsizetype length)> sentenceText;
 };
 
 enum class CountResult {

@@ -47,9 +47,11 @@ void addKnown(qint32& sum, qint32 v)
 
 } // namespace
 
-bool BuildReportRecord(const TLisItemRecord& row, const PricingOptions& pricing, TWordStatsReport& r, QString* error)
+bool BuildReportRecord(const TLisItemRecord& row, const PricingOptions& pricing, TWordStatsReport& r, QString* error,
+                       double weightedWords)
 {
     r = TWordStatsReport();
+    r.WeightedWords = weightedWords;
     qint32 wordsNums = 0, charsSpaces = 0;
     if (!parseColumn(row, ColWords, r.Words, error) || !parseColumn(row, ColWordsNums, wordsNums, error)
         || !parseColumn(row, ColChars, r.Characters, error) || !parseColumn(row, ColCharsSpaces, charsSpaces, error)
@@ -101,7 +103,7 @@ bool CollectReportInput(const QVector<TListRecord>& rows, qsizetype uniqueWords,
             continue;
         ReportLine line;
         line.values = row.Values;
-        if (!BuildReportRecord(row.Values, pricing, line.record, error))
+        if (!BuildReportRecord(row.Values, pricing, line.record, error, row.WeightedWords))
             return false;
         const TWordStatsReport& r = line.record;
         addTo(t.Words, r.Words);

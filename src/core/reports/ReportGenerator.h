@@ -19,9 +19,10 @@ extern const QString kErrorGeneratingReport;  // "Error generating report!"
 
 // One row's report record. Columns that show "N/A" give -1 (unique words and sentences each
 // by their own column, the six word-processor fields all by column 11). False, with the
-// offending column named in error, when a numeric column does not parse.
+// offending column named in error, when a numeric column does not parse. weightedWords: the
+// row's, which no column shows (the rating type "Weighted words" prices them).
 bool BuildReportRecord(const TLisItemRecord& row, const PricingOptions& pricing, TWordStatsReport& record,
-                       QString* error = nullptr);
+                       QString* error = nullptr, double weightedWords = 0);
 
 struct ReportInput {
     QVector<ReportLine> lines;  // checked rows, in list order

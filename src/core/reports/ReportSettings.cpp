@@ -29,4 +29,16 @@ QString LowerAsciiItem(const QStringList& items, int index)
 
 QString ShortDateText(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
 
+ReportAnalysis::ReportAnalysis(const PricedAnalysis& p) : priced(p)
+{
+    for (int i = 0; i < priced.files.size(); ++i)
+        byPath.insert(priced.files.at(i).name, i);
+}
+
+const PricedFile* ReportAnalysis::file(const QString& path) const
+{
+    const auto it = byPath.constFind(path);
+    return it == byPath.cend() ? nullptr : &priced.files.at(*it);
+}
+
 } // namespace tw

@@ -95,6 +95,47 @@ const FileDef kDocumentTags[] = {
     {"%document_amount_all%", [](const FileContext& c) { return FloatToStrMy(GetTotalAmount(c.s.Amount, c.rs.pricing)); }},
 };
 
+// The analysis tags of one file: its band figures, weighted words and amount.
+const PricedFile* analysed(const FileContext& c)
+{
+    return c.rs.analysis ? c.rs.analysis->file(c.v[ColFilePath]) : nullptr;
+}
+template <int B> QString documentBandSegments(const FileContext& c)
+{
+    const PricedFile* f = analysed(c);
+    return f ? num(f->bands[B].segments) : kNotAvailable;
+}
+template <int B> QString documentBandWords(const FileContext& c)
+{
+    const PricedFile* f = analysed(c);
+    return f ? num(f->bands[B].words) : kNotAvailable;
+}
+#define TW_DOCUMENT_BAND(key, b)                                                                                      \
+    {"%document_analysis_" key "_segments%", &documentBandSegments<b>},                                                \
+        {"%document_analysis_" key "_words%", &documentBandWords<b>}
+const FileDef kDocumentAnalysisTags[] = {
+    TW_DOCUMENT_BAND("context", 0),
+    TW_DOCUMENT_BAND("exact", 1),
+    TW_DOCUMENT_BAND("repetition", 2),
+    TW_DOCUMENT_BAND("cross_file", 3),
+    TW_DOCUMENT_BAND("fuzzy_95", 4),
+    TW_DOCUMENT_BAND("fuzzy_85", 5),
+    TW_DOCUMENT_BAND("fuzzy_75", 6),
+    TW_DOCUMENT_BAND("fuzzy_50", 7),
+    TW_DOCUMENT_BAND("new", 8),
+    {"%document_weighted_words%",
+     [](const FileContext& c) {
+         const PricedFile* f = analysed(c);
+         return f ? FormatFixed2(f->weightedWords) : kNotAvailable;
+     }},
+    {"%document_analysis_amount%",
+     [](const FileContext& c) {
+         const PricedFile* f = analysed(c);
+         return f ? FloatToStrMy(f->amount) : kNotAvailable;
+     }},
+};
+#undef TW_DOCUMENT_BAND
+
 struct TotalsContext {
     const TTotals& t;
     const ReportSettings& rs;
@@ -136,6 +177,37 @@ const TotalsDef kTotalsTags[] = {
     {"%totals_file_count%", [](const TotalsContext& c) { return num(c.t.FileCount); }},
 };
 
+// The analysis over all its files: each band, the weighted words and the amounts.
+template <int B> QString totalsBandSegments(const TotalsContext& c)
+{
+    return c.rs.analysis ? num(c.rs.analysis->priced.bands[B].segments) : kNotAvailable;
+}
+template <int B> QString totalsBandWords(const TotalsContext& c)
+{
+    return c.rs.analysis ? num(c.rs.analysis->priced.bands[B].words) : kNotAvailable;
+}
+QString analysisFigure(const TotalsContext& c, double PricedAnalysis::*field)
+{
+    return c.rs.analysis ? FormatFixed2(c.rs.analysis->priced.*field) : kNotAvailable;
+}
+#define TW_TOTALS_BAND(key, b)                                                                                        \
+    {"%analysis_" key "_segments%", &totalsBandSegments<b>}, {"%analysis_" key "_words%", &totalsBandWords<b>}
+const TotalsDef kTotalsAnalysisTags[] = {
+    TW_TOTALS_BAND("context", 0),
+    TW_TOTALS_BAND("exact", 1),
+    TW_TOTALS_BAND("repetition", 2),
+    TW_TOTALS_BAND("cross_file", 3),
+    TW_TOTALS_BAND("fuzzy_95", 4),
+    TW_TOTALS_BAND("fuzzy_85", 5),
+    TW_TOTALS_BAND("fuzzy_75", 6),
+    TW_TOTALS_BAND("fuzzy_50", 7),
+    TW_TOTALS_BAND("new", 8),
+    {"%analysis_weighted_words%", [](const TotalsContext& c) { return analysisFigure(c, &PricedAnalysis::weightedWords); }},
+    {"%analysis_amount%", [](const TotalsContext& c) { return analysisFigure(c, &PricedAnalysis::netAmount); }},
+    {"%analysis_amount_all%", [](const TotalsContext& c) { return analysisFigure(c, &PricedAnalysis::totalAmount); }},
+};
+#undef TW_TOTALS_BAND
+
 } // namespace
 
 void ReplaceGlobalTags(QString& report, const ReportSettings& rs) { replaceTags(report, kGlobalTags, rs); }
@@ -149,11 +221,13 @@ void ReplaceFileTags(QString& s, const TWordStatsReport& stats, const TLisItemRe
     c.counts.Spaces = stats.Spaces;
     c.counts.Sentences = stats.Sentences;
     replaceTags(s, kDocumentTags, c);
+    replaceTags(s, kDocumentAnalysisTags, c);
 }
 
 void ReplaceTotalsTags(QString& report, const TTotals& totals, const ReportSettings& rs)
 {
     replaceTags(report, kTotalsTags, TotalsContext{totals, rs});
+    replaceTags(report, kTotalsAnalysisTags, TotalsContext{totals, rs});
 }
 
 bool FindDocumentLinesBlock(const QString& text, qsizetype& start, qsizetype& end)
@@ -185,7 +259,7 @@ QString FillReportTemplate(const QString& templateText, const QVector<ReportLine
 }
 
 QStringList GlobalTagNames() { return tagNames(kGlobalTags); }
-QStringList DocumentTagNames() { return tagNames(kDocumentTags); }
-QStringList TotalsTagNames() { return tagNames(kTotalsTags); }
+QStringList DocumentTagNames() { return tagNames(kDocumentTags) + tagNames(kDocumentAnalysisTags); }
+QStringList TotalsTagNames() { return tagNames(kTotalsTags) + tagNames(kTotalsAnalysisTags); }
 
 } // namespace tw

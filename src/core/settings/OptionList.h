@@ -88,6 +88,8 @@ TW_OPTION(RadioTranslationSource, "RadioTranslationSource.Checked", Bool, "TRUE"
 TW_OPTION(RadioTranslationTarget, "RadioTranslationTarget.Checked", Bool, "FALSE", true)
 TW_OPTION(RadioTranslationBoth, "RadioTranslationBoth.Checked", Bool, "FALSE", true)
 TW_OPTION(BoxTranslationPendingOnly, "BoxTranslationPendingOnly.Checked", Bool, "FALSE", true)
+TW_OPTION(EditAnalysisGrid, "EditAnalysisGrid.Text", Text, "context=0,exact=25,repetition=25,cross-file=25,fuzzy-95=30,fuzzy-85=60,fuzzy-75=60,fuzzy-50=100,new=100", true)
+TW_OPTION(EditAnalysisMemory, "EditAnalysisMemory.Text", Text, "", true)
 TW_OPTION(BoxAutoSaveContent, "BoxAutoSaveContent.Checked", Bool, "FALSE", false)
 TW_OPTION(MemoXMLTags, "MemoXMLTags.Text", Text, "", false)
 TW_OPTION(RadioXMLTags, "RadioXMLTags.ItemIndex", Int, "0", false)

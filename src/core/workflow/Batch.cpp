@@ -129,6 +129,7 @@ BatchFileReport AnalysisSession::processListFile(int k, const QString& file, con
     m_rateSourceRow = -1;
     if (report.outcome == ProcessOutcome::Failed)
         report.error = lastError;
+    report.sentences = m_files.takeSentences();
     report.extractionFailed = ctx.ExtractionFailed;
     report.failureReason = ctx.ExtractionFailureReason;
     ctx.ExtractionFailed = failedBefore || report.extractionFailed;
@@ -406,6 +407,14 @@ void AnalysisSession::LineSettingsChanged()
     if (ctx.host)
         ctx.host->RowsChanged();
     RefreshOveralStats();  // the panel's lines and pages follow the same settings
+}
+
+void AnalysisSession::SetWeightedWords(const QHash<QString, double>& byPath)
+{
+    WeightedWords = byPath;
+    for (TListRecord& row : List.ListRecords)
+        row.WeightedWords = WeightedWords.value(row.Values[ColFilePath], 0.0);
+    RefreshOveralStats();
 }
 
 bool AnalysisSession::RenameFile(int index, const QString& newBaseName, QString* details)

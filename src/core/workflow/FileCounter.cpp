@@ -34,6 +34,16 @@ CountOptions FileCounter::prepare(BatchContext& ctx)
     const CountOptions o = CountOptions::fromOptions(ctx.options);
     m_countCtx.officeCounts = ctx.OfficeCounts;
     m_countCtx.cancel = ctx.cancel;
+    if (ctx.CollectSentences) {
+        m_countCtx.sentenceText = [this](const char16_t* text, qsizetype n) {
+            if (n < 0)
+                m_sentences.clear();
+            else
+                m_sentences.push_back(QString::fromUtf16(text, n));
+        };
+    } else {
+        m_countCtx.sentenceText = nullptr;
+    }
     if (ctx.host && !ctx.OleProcessing) {
         IHost* host = ctx.host;
         const BatchContext* c = &ctx;
@@ -79,6 +89,7 @@ CountResult FileCounter::Count(BatchContext& ctx, TextFileReader& text, TWordSta
 ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWordStats& stats, QString* error)
 {
     m_counted = false;
+    m_sentences.clear();
     QString text;  // the file's text while it is processed
     int usefullChars = 0;
     if (ctx.host && !ctx.OleProcessing)

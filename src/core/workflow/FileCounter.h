@@ -7,6 +7,9 @@
 #include "counting/TextCounter.h"
 #include "batch/BatchContext.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace tw {
 
 enum class ProcessOutcome {
@@ -41,6 +44,8 @@ public:
 
     // The tallies of the last counted text when they are kept (empty otherwise).
     void takeTallies(FrequencyTable& words, FrequencyTable& sentences) { m_counter.takeTallies(words, sentences); }
+    // The sentences of the last file read, in its own case, when ctx.CollectSentences was set.
+    QStringList takeSentences() { return std::exchange(m_sentences, QStringList()); }
 
 private:
     CountOptions prepare(BatchContext& ctx);
@@ -49,6 +54,7 @@ private:
     CountContext m_countCtx;
     TextCounter m_counter;
     bool m_counted = false;
+    QStringList m_sentences;
 };
 
 } // namespace tw

@@ -74,6 +74,7 @@ TWordStats GetStatsFromRecord(const TListRecord& row)
     s.UniqueWords = row.count(ColUniqueWords);
     s.UniqueSentences = row.count(ColUniqueSentences);
     s.Rate = row.number(ColRate);
+    s.WeightedWords = row.WeightedWords;
     return s;
 }
 

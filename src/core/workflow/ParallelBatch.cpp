@@ -56,6 +56,7 @@ struct Job {
     TOfficeCounts officeCounts;
     FrequencyTable words;
     FrequencyTable sentences;
+    QStringList sentenceTexts;  // with CollectSentences
 };
 
 // Shared between the calling thread and the reading threads; every field under mutex.
@@ -220,6 +221,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
     job.counted = job.outcome == ProcessOutcome::Added && counter.counted();
     // Tallies of a file that gets no row are never merged.
     counter.takeTallies(job.words, job.sentences);
+    job.sentenceTexts = counter.takeSentences();
     if (job.outcome != ProcessOutcome::Added) {
         job.words.clear();
         job.sentences.clear();
@@ -330,6 +332,7 @@ bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     report.extractionFailed = job->extractionFailed;
     report.failureReason = job->failureReason;
     report.error = job->error;
+    report.sentences = std::move(job->sentenceTexts);
     if (job->outcome == ProcessOutcome::Added) {
         if (job->counted)
             SetOfficeCounts(job->stats, m_officeCounts);

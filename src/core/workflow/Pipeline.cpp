@@ -65,6 +65,7 @@ void AnalysisSession::SetItemValues(const QString& path, const TWordStats& stats
     }
     const int rateIndex = m_rateSourceRow >= 0 ? m_rateSourceRow : List.size();
     List.ListRecords.push_back(List.MakeRecord(path, stats, isChecked, ctx.options, rateIndex));
+    List.ListRecords.last().WeightedWords = WeightedWords.value(path, 0.0);
     const int index = List.size() - 1;
     if (ctx.host)
         ctx.host->RowAdded(index);

@@ -12,6 +12,7 @@
 #include "workflow/PathList.h"
 #include "workflow/Totals.h"
 
+#include <QHash>
 #include <QVector>
 #include <atomic>
 #include <functional>
@@ -53,6 +54,7 @@ struct BatchFileReport {
     bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
     QString failureReason;          // ctx.ExtractionFailureReason of this file
     QString error;                  // Failed: why
+    QStringList sentences;          // with ctx.CollectSentences: the sentences counted in it
 };
 
 // How one batch loop runs and whom it tells about each file (on the thread that runs it).
@@ -80,6 +82,9 @@ public:
     // What a failed file does to the batches of the commands below (RunBatch, Refresh, the
     // adding commands): the desktop's rule ends the batch there.
     FailedFileRule failedFileRule = FailedFileRule::EndBatch;
+    // The weighted words of the last translation analysis by file path: rows of those files,
+    // also rows made later by a refresh, carry them for the rating type "Weighted words".
+    QHash<QString, double> WeightedWords;
 
     // The list model's arrays under their usual names.
     QVector<TListRecord>& ListRecords = List.ListRecords;
@@ -138,6 +143,8 @@ public:
     void ChangeRate(double rate);                     // the rate edit: every row
     void ChangeRateOfRows(double rate, const QVector<int>& rows);  // "Change rate"
     void LineSettingsChanged();                       // line or page settings
+    // A translation analysis gave these weighted words: the rows take them, totals follow.
+    void SetWeightedWords(const QHash<QString, double>& byPath);
     bool RenameFile(int index, const QString& newBaseName, QString* details = nullptr);
 
     // --- Totals and frequency lists ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "settings/Paths.h"
 #include "shell/DialogHooks.h"
 #include "shell/MainWindow.h"
+#include "stats/TranslationAnalysisCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -123,11 +124,13 @@ void InvoiceCommand::run(bool pdf)
 
     tw::AnalysisSession& session = m_window->session();
     BatchRunner* host = m_window->batch();
-    const bool started = m_window->runBatch([job, &session, host] {
+    const auto analysis = m_window->translationAnalysis() ? m_window->translationAnalysis()->reportAnalysis() : nullptr;
+    const bool started = m_window->runBatch([job, &session, host, analysis] {
         // What is being made: the PDF, or the invoice from its template.
         host->ShowFileName(job->request.pdf ? job->request.pdfFile : job->request.templateFile);
-        const tw::ReportSettings rs =
+        tw::ReportSettings rs =
             tw::CurrentReportSettings(session.ctx.options, session.ListRecords, session.GlobalStatistics);
+        rs.analysis = analysis;
         job->result = tw::MakeInvoice(session.ListRecords, session.GlobalStatistics, rs, job->request, host);
     });
     if (!started)

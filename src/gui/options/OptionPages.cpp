@@ -341,7 +341,8 @@ QWidget* createReportSettingsFields(QWidget* parent)
     auto* rating = makeCombo(box, "ComboRatingType",
                              {QStringLiteral("Characters"), QStringLiteral("Characters & spaces"),
                               QStringLiteral("Lines"), QStringLiteral("Pages"), QStringLiteral("Words"),
-                              QStringLiteral("Words & numbers"), QStringLiteral("Words (MS Word)")},
+                              QStringLiteral("Words & numbers"), QStringLiteral("Words (MS Word)"),
+                              QStringLiteral("Weighted words")},
                              5);
     auto* lineLen = makeNumber(box, "EditLineLen", 1, 2147483647, 4, 0, 55);
     auto* lineUnit = makeCombo(box, "ComboLineLen", unitItems(false), 1);

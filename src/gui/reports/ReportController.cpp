@@ -11,6 +11,7 @@
 #include "shell/DialogHooks.h"
 #include "shell/LowerPanel.h"
 #include "shell/MainWindow.h"
+#include "stats/TranslationAnalysisCommand.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -180,6 +181,8 @@ ReportController::Job ReportController::makeJob()
     job.uniqueWords = s.GlobalStatistics.StatWords().size();
     job.uniqueSentences = s.GlobalStatistics.StatSentences().size();
     job.settings = tw::ReportSettings::fromOptions(m_window.binder()->snapshot(), s.Totals);
+    if (m_window.translationAnalysis())
+        job.settings.analysis = m_window.translationAnalysis()->reportAnalysis();
     job.templateText = m_settings->templateText();
     if (!job.templateText.isEmpty() && !m_settings->templateFile().isEmpty())
         job.templateText = withTemplateBase(job.templateText, QFileInfo(m_settings->templateFile()).absolutePath());

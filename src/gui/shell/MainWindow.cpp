@@ -27,8 +27,10 @@
 #include "settings/FormStorage.h"
 #include "settings/Paths.h"
 #include "stats/FrequencyModel.h"
+#include "stats/AnalysisPage.h"
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
+#include "stats/TranslationAnalysisCommand.h"
 #include "web/SiteGrabber.h"
 #include "tools/Tagscrubber.h"
 #include "textexport/TextExportCommands.h"
@@ -114,6 +116,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     m_binder = new OptionBinder(this, this);
     connectSession();
     connectCommands();
+    m_analysis = new TranslationAnalysisCommand(*this, m_analysisPage);
     m_report = new ReportController(*this, m_reportSettings, m_reportPreview);
     installTagscrubber(this);
     new TextExportCommands(this);
@@ -399,6 +402,8 @@ void TfrmMain::buildLayout()
     m_pages->addTab(m_reportPreview, QStringLiteral("Report preview"));
     m_textStats = new TextStatisticsPage(m_pages);
     m_pages->addTab(m_textStats, QStringLiteral("Text statistics"));
+    m_analysisPage = new AnalysisPage(m_pages);
+    m_pages->addTab(m_analysisPage, QStringLiteral("Analysis"));
     QWidget* general = createGeneralPage(m_pages);
     m_pages->addTab(general, QStringLiteral("General"));
     QWidget* formats = createFormatsPage(m_pages);

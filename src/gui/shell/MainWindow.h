@@ -35,6 +35,8 @@ class ReportPreviewPage;
 class ReportSettingsPage;
 class StatsPanel;
 class TextStatisticsPage;
+class AnalysisPage;
+class TranslationAnalysisCommand;
 class UpdateCheck;
 class TfrmInputRate;
 class TfrmFileFormatSelection;
@@ -51,6 +53,8 @@ public:
     FileListView* list() const { return m_list; }
     StatsPanel* statsPanel() const { return m_stats; }
     TextStatisticsPage* textStatistics() const { return m_textStats; }
+    AnalysisPage* analysisPage() const { return m_analysisPage; }
+    TranslationAnalysisCommand* translationAnalysis() const { return m_analysis; }
     OptionBinder* binder() const { return m_binder; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
     QSystemTrayIcon* tray() const { return m_tray; }
@@ -164,6 +168,8 @@ private:
     QWidget* m_panelLower = nullptr;
     QTabWidget* m_pages = nullptr;
     TextStatisticsPage* m_textStats = nullptr;
+    AnalysisPage* m_analysisPage = nullptr;
+    TranslationAnalysisCommand* m_analysis = nullptr;
     ReportSettingsPage* m_reportSettings = nullptr;
     ReportPreviewPage* m_reportPreview = nullptr;
     ReportController* m_report = nullptr;
