@@ -4,8 +4,10 @@
 
 #include "CountInputs.h"
 #include "CountRequest.h"
+#include "counting/TextParts.h"
 
 #include <QTextStream>
+#include <memory>
 
 namespace tw {
 class AnalysisSession;
@@ -17,6 +19,7 @@ struct FileResult {
     QString path;   // as the entry shows it
     int row = -1;   // index of its row in ListRecords when it was counted
     QString error;  // why it was not counted; empty for a file the run did not reach
+    std::shared_ptr<const TextPartCounts> parts;  // counted part by part (--parts)
 };
 
 struct CountRun {

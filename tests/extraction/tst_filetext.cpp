@@ -69,20 +69,54 @@ void TestFileText::dispatch_data()
         const char* file;
         M method;
     } rows[] = {
-        {"page.html", M::Html},      {"page.HTM", M::Html},         {"a.shtm", M::Html},
-        {"a.shtml", M::Html},        {"a.xhtml", M::Unknown},       {"a.mht", M::Unknown},
-        {"Report.Docx", M::Word},    {"a.doc", M::Word},            {"a.dotm", M::Word},
-        {"a.rtf", M::Word},          {"a.wri", M::Word},            {"a.wps", M::Word},
-        {"BOOK.XLSM", M::Excel},     {"a.xlt", M::Excel},           {"a.xlsb", M::Excel},
-        {"a.pub", M::Publisher},     {"a.pubx", M::Unknown},        {"a.odt", M::OpenOffice},
-        {"a.sxw", M::OpenOffice},    {"a.ott", M::OpenOffice},      {"a.stw", M::OpenOffice},
-        {"a.sdw", M::OpenOffice},    {"a.vor", M::OpenOffice},      {"a.ods", M::Unknown},
-        {"deck.ppsx", M::PowerPoint}, {"a.ppt", M::PowerPoint},     {"a.potx", M::PowerPoint},
-        {"a.txt", M::PlainText},     {"a.log", M::PlainText},       {"a.INI", M::PlainText},
-        {"a.c", M::PlainText},       {"a.js", M::PlainText},        {"a.pas", M::PlainText},
-        {"a.dproj", M::Unknown},     {"a.bpg", M::Unknown},         {"a.xml", M::Xml},
-        {"a.PDF", M::Pdf},           {"noextension", M::Unknown},   {"dir.d/file", M::Unknown},
-        {"a.do", M::Unknown},        {"archive.tar.gz", M::Unknown}, {"trailing.", M::Unknown},
+        {"page.html", M::Html},
+        {"page.HTM", M::Html},
+        {"a.shtm", M::Html},
+        {"a.shtml", M::Html},
+        {"a.xhtml", M::Unknown},
+        {"a.mht", M::Unknown},
+        {"Report.Docx", M::Word},
+        {"a.doc", M::Word},
+        {"a.dotm", M::Word},
+        {"a.rtf", M::Word},
+        {"a.wri", M::Word},
+        {"a.wps", M::Word},
+        {"BOOK.XLSM", M::Excel},
+        {"a.xlt", M::Excel},
+        {"a.xlsb", M::Excel},
+        {"a.pub", M::Publisher},
+        {"a.pubx", M::Unknown},
+        {"a.odt", M::OpenOffice},
+        {"a.sxw", M::OpenOffice},
+        {"a.ott", M::OpenOffice},
+        {"a.stw", M::OpenOffice},
+        {"a.sdw", M::OpenOffice},
+        {"a.vor", M::OpenOffice},
+        {"a.ods", M::OpenOffice},
+        {"a.OTS", M::OpenOffice},
+        {"a.fods", M::OpenOffice},
+        {"a.odp", M::OpenOffice},
+        {"a.otp", M::OpenOffice},
+        {"a.FODP", M::OpenOffice},
+        {"a.fodt", M::Unknown},
+        {"deck.ppsx", M::PowerPoint},
+        {"a.ppt", M::PowerPoint},
+        {"a.potx", M::PowerPoint},
+        {"a.txt", M::PlainText},
+        {"a.log", M::PlainText},
+        {"a.INI", M::PlainText},
+        {"a.c", M::PlainText},
+        {"a.js", M::PlainText},
+        {"a.pas", M::PlainText},
+        {"a.dproj", M::Unknown},
+        {"a.bpg", M::Unknown},
+        {"a.xml", M::Xml},
+        {"a.PDF", M::Pdf},
+        {"noextension", M::Unknown},
+        {"dir.d/file", M::Unknown},
+        {"a.do", M::Unknown},
+        {"archive.tar.gz", M::Unknown},
+        {"trailing.", M::Unknown},
     };
     for (const auto& r : rows)
         QTest::newRow(r.file) << QString::fromLatin1(r.file) << r.method;
@@ -101,10 +135,12 @@ void TestFileText::formatTable()
 {
     const QStringList filters = fileDialogFilters();
     QCOMPARE(filters.size(), 12);
-    QCOMPARE(filters.first(),
-             QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
-                            "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.html *.htm *.shtml *.shtm *.xml *.ppt* *.pot* "
-                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js)"));
+    QCOMPARE(
+        filters.first(),
+        QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
+                       "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.ods *.ots *.fods *.odp *.otp *.fodp *.html *.htm "
+                       "*.shtml *.shtm *.xml *.ppt* *.pot* "
+                       "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js)"));
     QCOMPARE(filters.at(1), QStringLiteral("Microsoft Word (*.doc* *.dot* *.rtf *.wri *.wps)"));
     QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
     QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "

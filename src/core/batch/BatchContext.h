@@ -45,6 +45,9 @@ struct BatchContext {
     bool StreamPlainText = false;
     std::shared_ptr<TextFileReader> StreamedText;
 
+    // Count part by part (body, headers, notes...): FileCounter keeps each file's breakdown.
+    bool CountParts = false;
+
     // Set by the face while the metadata changer processes added files automatically.
     std::function<void(const QString& file)> processMetaFile;
 

@@ -4,6 +4,7 @@
 #include "FrequencyTable.h"
 #include "Records.h"
 #include "Statistics.h"
+#include "TextParts.h"
 #include "io/TextFileReader.h"
 #include "settings/Options.h"
 
@@ -42,6 +43,10 @@ struct CountContext {
     // Without globalStatistics: keep the tallies of a text that would have been merged, for
     // the caller to take (files counted on several threads are merged later, in list order).
     bool keepTallies = false;
+    // Counting part by part (a whole text only): where each part begins, and the counts of
+    // each (words, numbers, characters, spaces as counted) written there on success.
+    const std::vector<PartMark>* partMarks = nullptr;
+    TextPartCounts* partCounts = nullptr;
 };
 
 enum class CountResult {

@@ -129,6 +129,8 @@ BatchFileReport AnalysisSession::processListFile(int k, const QString& file, con
     m_rateSourceRow = -1;
     if (report.outcome == ProcessOutcome::Failed)
         report.error = lastError;
+    if (report.outcome == ProcessOutcome::Added && !oldRows)
+        report.parts = m_files.parts();
     report.extractionFailed = ctx.ExtractionFailed;
     report.failureReason = ctx.ExtractionFailureReason;
     ctx.ExtractionFailed = failedBefore || report.extractionFailed;

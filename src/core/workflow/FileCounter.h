@@ -7,6 +7,8 @@
 #include "counting/TextCounter.h"
 #include "batch/BatchContext.h"
 
+#include <memory>
+
 namespace tw {
 
 enum class ProcessOutcome {
@@ -38,6 +40,9 @@ public:
     // counted (only then do the MS fields come from OfficeCounts).
     ProcessOutcome ReadFile(const QString& file, BatchContext& ctx, TWordStats& stats, QString* error);
     bool counted() const { return m_counted; }
+    // With ctx.CountParts: the last file's counts part by part (they add up to its row's);
+    // null otherwise.
+    std::shared_ptr<const TextPartCounts> parts() const { return m_parts; }
 
     // The tallies of the last counted text when they are kept (empty otherwise).
     void takeTallies(FrequencyTable& words, FrequencyTable& sentences) { m_counter.takeTallies(words, sentences); }
@@ -49,6 +54,7 @@ private:
     CountContext m_countCtx;
     TextCounter m_counter;
     bool m_counted = false;
+    std::shared_ptr<TextPartCounts> m_parts;
 };
 
 } // namespace tw

@@ -56,6 +56,7 @@ struct Job {
     TOfficeCounts officeCounts;
     FrequencyTable words;
     FrequencyTable sentences;
+    std::shared_ptr<const TextPartCounts> parts;
 };
 
 // Shared between the calling thread and the reading threads; every field under mutex.
@@ -218,6 +219,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
         job.error = ExceptionText(std::current_exception());
     }
     job.counted = job.outcome == ProcessOutcome::Added && counter.counted();
+    job.parts = counter.parts();
     // Tallies of a file that gets no row are never merged.
     counter.takeTallies(job.words, job.sentences);
     if (job.outcome != ProcessOutcome::Added) {
@@ -330,6 +332,8 @@ bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     report.extractionFailed = job->extractionFailed;
     report.failureReason = job->failureReason;
     report.error = job->error;
+    if (job->outcome == ProcessOutcome::Added)
+        report.parts = job->parts;
     if (job->outcome == ProcessOutcome::Added) {
         if (job->counted)
             SetOfficeCounts(job->stats, m_officeCounts);

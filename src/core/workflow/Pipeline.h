@@ -53,6 +53,8 @@ struct BatchFileReport {
     bool extractionFailed = false;  // the extraction of this file failed (ctx.ExtractionFailed)
     QString failureReason;          // ctx.ExtractionFailureReason of this file
     QString error;                  // Failed: why
+    // With ctx.CountParts, a file that got its row: its counts part by part.
+    std::shared_ptr<const TextPartCounts> parts;
 };
 
 // How one batch loop runs and whom it tells about each file (on the thread that runs it).
