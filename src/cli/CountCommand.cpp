@@ -35,6 +35,7 @@ int CountCommand::run(const QStringList& args)
 
     AnalysisSession session;
     session.ctx.options = request.options;
+    session.ctx.CountParts = request.parts;
     request.blocks.apply(session.ctx);
 
     // Ctrl+C from here on cancels: while folders are searched, and while files are counted.
@@ -52,7 +53,8 @@ int CountCommand::run(const QStringList& args)
     }
 
     const PricingOptions pricing = PricingOptions::fromOptions(session.ctx.options);
-    const CountOutput output{session.ListRecords, run, totalsOf(session, pricing), pricing, request.showPaths};
+    const CountOutput output{session.ListRecords, run,          totalsOf(session, pricing), pricing,
+                             request.showPaths,   request.parts};
     switch (request.format) {
     case OutputFormat::Table: WriteTable(m_out, output); break;
     case OutputFormat::Csv: WriteCsv(m_out, output); break;

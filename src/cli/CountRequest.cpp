@@ -224,6 +224,7 @@ bool Parser::outputForm()
     m_r.quiet = isSet("quiet");
     m_r.progress = isSet("progress");
     m_r.showPaths = isSet("paths");
+    m_r.parts = isSet("parts");
     if (isSet("encoding") && !ParseTextEncoding(value("encoding"), &m_r.encoding))
         return fail(QStringLiteral("unknown --encoding '%1' (utf-16 or utf-8)").arg(value("encoding")));
     return m_r.reports.prepare(m_p, m_r.options, m_err, m_r.lists.outputs(m_p));

@@ -34,6 +34,7 @@ struct CountRequest {
     bool quiet = false;
     bool progress = false;    // --progress (the bar also shows on a terminal unless quiet)
     bool showPaths = false;   // --paths
+    bool parts = false;       // --parts
     TextEncoding encoding = TextEncoding::Utf16;  // --encoding
     std::optional<QLocale> locale;  // --locale; none: the environment's
     QStringList paths;        // as given; "-" is standard input

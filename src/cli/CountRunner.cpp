@@ -35,7 +35,7 @@ CountRun RunCount(AnalysisSession& session, const CountRequest& request, const C
     const QVector<int> entryOf = inputs.entryOfFile();
     run.toCount = int(files.size());
     for (const InputEntry& e : entries)
-        run.files.push_back({e.shown, -1, e.problem, {}});
+        run.files.push_back({e.shown, -1, e.problem, {}, nullptr});
 
     CliHost host(err);
     host.unknownSkip = request.unknownSkip;
@@ -87,6 +87,7 @@ CountRun RunCount(AnalysisSession& session, const CountRequest& request, const C
         } else if (r.outcome == ProcessOutcome::Added) {
             result.row = int(session.ListRecords.size()) - 1;
             result.sentences = r.sentences;
+            result.parts = r.parts;
             TListRecord& row = session.ListRecords.last();
             if (entries.at(entry).shown == StandardInputName()) {
                 row.setText(ColFilePath, StandardInputName());

@@ -4,8 +4,10 @@
 
 #include "CountInputs.h"
 #include "CountRequest.h"
+#include "counting/TextParts.h"
 
 #include <QTextStream>
+#include <memory>
 
 namespace tw {
 class AnalysisSession;
@@ -18,6 +20,7 @@ struct FileResult {
     int row = -1;   // index of its row in ListRecords when it was counted
     QString error;  // why it was not counted; empty for a file the run did not reach
     QStringList sentences;  // with ctx.CollectSentences, of a counted file
+    std::shared_ptr<const TextPartCounts> parts;  // counted part by part (--parts)
 };
 
 struct CountRun {

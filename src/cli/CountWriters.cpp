@@ -27,6 +27,8 @@ QVector<std::pair<QString, double>> moneyColumns(const Money& m)
     return {{kAmount, m.amount}, {kDiscountAmount, m.discount}, {kTaxAmount, m.tax}, {kTotalAmount, m.total}};
 }
 
+QString partsJson(const TextPartCounts& counts);
+
 QString columnJson(const TListRecord& row, int column)
 {
     if (column == ColFilePath || column == ColFileName)
@@ -34,7 +36,7 @@ QString columnJson(const TListRecord& row, int column)
     return row.showsNumber(column) ? JsonNumber(row.Numbers[column]) : QStringLiteral("null");
 }
 
-QString fileJson(const TListRecord& row, const PricingOptions& pricing)
+QString fileJson(const TListRecord& row, const PricingOptions& pricing, const TextPartCounts* parts)
 {
     const auto& captions = listColumnCaptions();
     JsonObject o;
@@ -42,6 +44,8 @@ QString fileJson(const TListRecord& row, const PricingOptions& pricing)
         o.add(captions[c], columnJson(row, c));
     for (const auto& [label, value] : moneyColumns(Money::of(RowAmount(row, pricing), pricing)))
         o.add(label, JsonNumber(value));
+    if (parts)
+        o.add(QStringLiteral("parts"), partsJson(*parts));
     return o.text(4);
 }
 
@@ -53,6 +57,53 @@ QString failedFileJson(const FileResult& f)
     o.add(captions[ColFileName], JsonString(f.path == StandardInputName() ? f.path : QFileInfo(f.path).fileName()));
     o.add(QStringLiteral("error"), JsonString(f.error.isEmpty() ? QStringLiteral("not counted: cancelled") : f.error));
     return o.text(4);
+}
+
+// Each row's counts part by part, when the run counted them.
+QVector<const TextPartCounts*> partsByRow(const CountOutput& o)
+{
+    QVector<const TextPartCounts*> parts(o.rows.size(), nullptr);
+    if (o.parts) {
+        for (const FileResult& f : o.run.files)
+            if (f.row >= 0 && f.row < parts.size())
+                parts[f.row] = f.parts.get();
+    }
+    return parts;
+}
+
+// The parts a file's text has, the body always, in their order.
+QVector<TextPart> shownParts(const TextPartCounts& counts)
+{
+    QVector<TextPart> shown;
+    for (int p = 0; p < kTextPartCount; ++p) {
+        const PartCounts& c = counts.parts[size_t(p)];
+        if (p == 0 || c.Words || c.Numbers || c.Characters || c.Spaces)
+            shown << TextPart(p);
+    }
+    return shown;
+}
+
+QString partsJson(const TextPartCounts& counts)
+{
+    const auto& captions = listColumnCaptions();
+    JsonObject parts;
+    for (TextPart p : shownParts(counts)) {
+        const PartCounts& c = counts[p];
+        JsonObject o;
+        o.add(captions[ColWords], QString::number(c.Words));
+        o.add(captions[ColWordsNums], QString::number(qint64(c.Words) + c.Numbers));
+        o.add(captions[ColChars], QString::number(c.Characters));
+        o.add(captions[ColCharsSpaces], QString::number(qint64(c.Characters) + c.Spaces));
+        parts.add(TextPartKey(p), o.text(8));
+    }
+    return parts.text(6);
+}
+
+QString rightTrimmed(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
 }
 
 } // namespace
@@ -104,12 +155,27 @@ void WriteTable(QTextStream& out, const CountOutput& o)
         head << captions[c == ColFileName && o.showPaths ? ColFilePath : c];
     head << kAmount;
     grid << head;
-    for (const TListRecord& row : o.rows) {
+    const QVector<const TextPartCounts*> parts = partsByRow(o);
+    for (int r = 0; r < o.rows.size(); ++r) {
+        const TListRecord& row = o.rows.at(r);
         QStringList line;
         for (int c : kTableColumns)
             line << row.Values[c == ColFileName && o.showPaths ? ColFilePath : c];
         line << FloatToStrMy(RowAmount(row, o.pricing));
         grid << line;
+        if (!parts.at(r))
+            continue;
+        // A line per part under the file: its words and characters.
+        for (TextPart p : shownParts(*parts.at(r))) {
+            const PartCounts& c = (*parts.at(r))[p];
+            QStringList partLine(head.size());
+            partLine[0] = QStringLiteral("  ") + TextPartCaption(p);
+            partLine[1] = QString::number(c.Words);
+            partLine[2] = QString::number(qint64(c.Words) + c.Numbers);
+            partLine[3] = QString::number(c.Characters);
+            partLine[4] = QString::number(qint64(c.Characters) + c.Spaces);
+            grid << partLine;
+        }
     }
     QVector<int> width(head.size(), 0);
     for (const QStringList& line : grid)
@@ -119,7 +185,7 @@ void WriteTable(QTextStream& out, const CountOutput& o)
         QStringList cells;
         for (int i = 0; i < line.size(); ++i)
             cells << PadToWidth(line[i], width[i], i == 0);
-        out << cells.join(QLatin1String("  ")).trimmed() << "\n";
+        out << rightTrimmed(cells.join(QLatin1String("  "))) << "\n";
     }
     out << "\n";
     for (const TotalLine& t : TotalLines(o.totals, o.pricing))
@@ -135,13 +201,26 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
         header << CsvField(c);
     for (const auto& column : moneyColumns(Money()))
         header << column.first;
+    // Part by part: two columns a part, after the money.
+    if (o.parts) {
+        for (int p = 0; p < kTextPartCount; ++p)
+            header << CsvField(TextPartCaption(TextPart(p)) + QStringLiteral(": ") + captions[ColWordsNums])
+                   << CsvField(TextPartCaption(TextPart(p)) + QStringLiteral(": ") + captions[ColCharsSpaces]);
+    }
     out << header.join(QLatin1Char(',')) << "\n";
-    for (const TListRecord& row : o.rows) {
+    const QVector<const TextPartCounts*> parts = partsByRow(o);
+    for (int r = 0; r < o.rows.size(); ++r) {
+        const TListRecord& row = o.rows.at(r);
         QStringList fields;
         for (const QString& v : row.Values)
             fields << CsvField(v);
         for (const auto& column : moneyColumns(Money::of(RowAmount(row, o.pricing), o.pricing)))
             fields << CsvField(FloatToStrMy(column.second));
+        if (o.parts) {
+            for (const PartCounts& c : parts.at(r) ? parts.at(r)->parts : TextPartCounts().parts)
+                fields << QString::number(qint64(c.Words) + c.Numbers)
+                       << QString::number(qint64(c.Characters) + c.Spaces);
+        }
         out << fields.join(QLatin1Char(',')) << "\n";
     }
     // The totals as a last row, each figure under the column it sums.
@@ -160,7 +239,8 @@ void WriteJson(QTextStream& out, const CountOutput& o)
 {
     QStringList files;
     for (const FileResult& f : o.run.files)
-        files << (f.row >= 0 ? fileJson(o.rows.at(f.row), o.pricing) : failedFileJson(f));
+        files << (f.row >= 0 ? fileJson(o.rows.at(f.row), o.pricing, o.parts ? f.parts.get() : nullptr)
+                             : failedFileJson(f));
     JsonObject totals;
     for (const TotalLine& t : TotalLines(o.totals, o.pricing))
         totals.add(t.label, t.jsonOnly ? JsonString(t.text) : JsonNumber(t.number));

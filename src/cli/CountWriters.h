@@ -33,6 +33,7 @@ struct CountOutput {
     TotalsDisplay totals;
     PricingOptions pricing;
     bool showPaths = false;
+    bool parts = false;  // each file's counts part by part
 };
 
 // The totals panel with the pricing figures: the panel's lines up to "Sentence repetitions",

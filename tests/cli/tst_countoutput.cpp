@@ -4,6 +4,7 @@
 #include "CliApp.h"
 #include "CliRun.h"
 #include "InterruptGuard.h"
+#include "odf/OdfFixture.h"
 #include "TextWidth.h"
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
 #include "testpaths.h"
@@ -59,6 +60,7 @@ private slots:
     void secondInterruptEndsTheProcess();
     void interruptEndsLibreOfficeAtOnce();
     void interruptWhileStandardInputIsAwaited();
+    void partsInEveryFormat();
 
 private:
     QString file(const QString& name, const QByteArray& content);
@@ -364,6 +366,65 @@ void TestCountOutput::interruptWhileStandardInputIsAwaited()
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 130);
     QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains(QLatin1String("cancelled while standard input")));
+}
+
+// --parts: a line per part in the table, "parts" in JSON, two columns a part in CSV; the parts
+// add up to the file's row, in every format and with -j 1 as with -j 2.
+void TestCountOutput::partsInEveryFormat()
+{
+    const QString doc = m_dir.filePath(QStringLiteral("parts.odt"));
+    QVERIFY(twtest::writeOdt(doc,
+                             "<text:p>Body words here 12.<text:note text:note-class=\"footnote\"><text:note-citation>1"
+                             "</text:note-citation><text:note-body><text:p>A foot note</text:p></text:note-body></text:note>"
+                             "</text:p>",
+                             QByteArray(),
+                             "<style:master-page style:name=\"Standard\"><style:header><text:p>Head line</text:p>"
+                             "</style:header></style:master-page>"));
+    QString jsonOne;
+    for (const char* jobs : {"1", "2"}) {
+        QProcess* p = cli({"count", "--parts", "--format", "json", "-j", QLatin1String(jobs), doc, m_hello});
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitCode(), 0);
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        if (jobs == QLatin1String("1"))
+            jsonOne = out;
+        else
+            QCOMPARE(out, jsonOne);
+    }
+    const QJsonArray files = QJsonDocument::fromJson(jsonOne.toUtf8()).object().value(QStringLiteral("files")).toArray();
+    QCOMPARE(files.size(), 2);
+    const QJsonObject row = files.at(0).toObject();
+    const QJsonObject parts = row.value(QStringLiteral("parts")).toObject();
+    QCOMPARE(parts.keys(), (QStringList{"body", "footnotes", "headers"}));
+    for (const char* column : {"Only words", "Words & numbers", "Characters", "Characters & spaces"}) {
+        const QString key = QLatin1String(column);
+        int sum = 0;
+        for (const QString& part : parts.keys())
+            sum += parts.value(part).toObject().value(key).toInt();
+        QCOMPARE(sum, row.value(key).toInt());
+    }
+    QCOMPARE(parts.value(QStringLiteral("footnotes")).toObject().value(QStringLiteral("Only words")).toInt(), 3);
+    QCOMPARE(parts.value(QStringLiteral("headers")).toObject().value(QStringLiteral("Only words")).toInt(), 2);
+    // A plain text is all body.
+    QCOMPARE(files.at(1).toObject().value(QStringLiteral("parts")).toObject().keys(), QStringList{"body"});
+
+    QProcess* table = cli({"count", "--parts", doc});
+    QVERIFY(table->waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(table->readAllStandardOutput()).split(QLatin1Char('\n'));
+    QVERIFY(lines.at(1).startsWith(QLatin1String("parts.odt")));
+    QVERIFY2(lines.at(2).startsWith(QLatin1String("  Body ")), qPrintable(lines.at(2)));
+    QVERIFY(lines.at(3).startsWith(QLatin1String("  Headers and footers ")));
+    QVERIFY(lines.at(4).startsWith(QLatin1String("  Footnotes and endnotes ")));
+
+    QProcess* csv = cli({"count", "--parts", "--format", "csv", doc});
+    QVERIFY(csv->waitForFinished(30000));
+    const QStringList rows = QString::fromUtf8(csv->readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList header = rows.at(0).split(QLatin1Char(','));
+    const QStringList values = rows.at(1).split(QLatin1Char(','));
+    const qsizetype footnotes = header.indexOf(QStringLiteral("Footnotes and endnotes: Words & numbers"));
+    QVERIFY(footnotes > 0);
+    QCOMPARE(values.at(footnotes), QStringLiteral("3"));
+    QCOMPARE(header.size(), 28 + 18);
 }
 
 QTEST_GUILESS_MAIN(TestCountOutput)

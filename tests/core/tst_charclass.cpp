@@ -12,6 +12,8 @@ private slots:
     void tablesFollowRunningQt();
     void knownCodeUnits_data();
     void knownCodeUnits();
+    void planesAbove_data();
+    void planesAbove();
 };
 
 void CharClassTest::tablesFollowRunningQt()
@@ -45,7 +47,8 @@ void CharClassTest::knownCodeUnits_data()
     QTest::newRow("Hangul") << 0xAC00u << uint(Letter | Printable | HanHangul) << 0xAC00u;
     QTest::newRow("Greek capital sigma") << 0x3A3u << uint(Letter | Printable) << 0x3C3u;
     QTest::newRow("capital I with dot (longer lower case)") << 0x130u << uint(Letter | Printable) << 0u;
-    QTest::newRow("high surrogate") << 0xD800u << 0u << 0u;
+    QTest::newRow("high surrogate") << 0xD800u << uint(Lead) << 0u;
+    QTest::newRow("low surrogate") << 0xDC00u << 0u << 0u;
     QTest::newRow("private use") << 0xE000u << 0u << 0xE000u;
 }
 
@@ -56,6 +59,34 @@ void CharClassTest::knownCodeUnits()
     QFETCH(uint, lower);
     QCOMPARE(uint(of(char16_t(unit))), flags);
     QCOMPARE(uint(lowerTable()[unit]), lower);
+}
+
+void CharClassTest::planesAbove_data()
+{
+    QTest::addColumn<uint>("point");
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<bool>("emoji");
+    QTest::newRow("grinning face") << 0x1F600u << uint(Printable) << true;
+    QTest::newRow("skin tone") << 0x1F3FDu << uint(Printable) << true;
+    QTest::newRow("regional indicator") << 0x1F1E9u << uint(Printable) << true;
+    QTest::newRow("CJK extension B") << 0x20000u << uint(Letter | Printable | HanHangul) << false;
+    QTest::newRow("CJK compatibility supplement") << 0x2F800u << uint(Letter | Printable | HanHangul) << false;
+    QTest::newRow("Gothic letter") << 0x10330u << uint(Letter | Printable) << false;
+    QTest::newRow("Gothic number letter") << 0x10341u << uint(Printable) << false;
+    QTest::newRow("mathematical bold A") << 0x1D400u << uint(Letter | Printable) << false;
+    QTest::newRow("mathematical bold digit") << 0x1D7CEu << uint(Digit | Printable) << false;
+    QTest::newRow("musical combining mark") << 0x1D167u << uint(Mark | Printable) << false;
+    QTest::newRow("private use plane 15") << 0xF0000u << 0u << false;
+    QTest::newRow("tag character") << 0xE0041u << 0u << false;
+}
+
+void CharClassTest::planesAbove()
+{
+    QFETCH(uint, point);
+    QFETCH(uint, flags);
+    QFETCH(bool, emoji);
+    QCOMPARE(uint(ofPoint(point)), flags);
+    QCOMPARE(isEmoji(point), emoji);
 }
 
 QTEST_GUILESS_MAIN(CharClassTest)

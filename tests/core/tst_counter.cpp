@@ -130,6 +130,9 @@ private slots:
     void foldingIsQtLowerCase();
     void bigTalliesMergeInOrder();
     void asciiRunsCountAsOtherLetters();
+    void supplementaryCharacters_data();
+    void supplementaryCharacters();
+    void supplementaryHan();
 };
 
 // Columns: W, Nu, Ch, Sp, R, CN, S; -1 = not checked.
@@ -456,6 +459,17 @@ void CounterTest::piecesCountAsTheWhole_data()
     QTest::newRow("spaces and tabs") << QStringLiteral("word  \t word \t\t\v end  ") << 0;
     QTest::newRow("combining marks") << QStringLiteral("a\u0301b c\u0301\u0302d. \u0301x 12\u20E3 \u0939\u093F\u0902\u0926\u0940.") << 0;
     QTest::newRow("surrogate pairs") << QStringLiteral("Emoji \U0001F600 here. \U0001F600\U0001F600x \U00010400\U00010428 done") << 0;
+    QTest::newRow("emoji sequences") << QStringLiteral(
+        "I \U0001F44D\U0001F3FD it. \U0001F468\u200D\U0001F469\u200D\U0001F467 "
+        "\U0001F1E9\U0001F1EA\U0001F1E9 x\U0001F469\u200D\u2695\uFE0F\u200D \u200D\U0001F600.")
+                                     << 0;
+    QTest::newRow("supplementary letters")
+        << QStringLiteral("\U00010330\U00010331 \U0001D400\U0001D401 \U0001D7CF_\U0001D7D0 a\U0001D167b") << 2;
+    QTest::newRow("supplementary Han") << QStringLiteral("\U00020000\U00020001 test \U00020000x\u4E2D. \U0002A6DF")
+                                       << 4;
+    QTest::newRow("lone surrogates") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b ") + QChar(0xDC00)
+            + QStringLiteral("c ")
+            + QChar(0xD83D) << 4;
     QTest::newRow("CRLF") << QStringLiteral("Hello world \r\nNext line.\r\n\r\nThird, one!\r\nlast\n") << 0;
     QTest::newRow("folding") << QStringLiteral("GRÖSSE größe İstanbul ΣΊΣΥΦΟΣ σίσυφος. ǅemal ǆemal DŽ.") << 0;
     QTest::newRow("case-sensitive") << QStringLiteral("Word word WORD. Word.") << 8;
@@ -504,6 +518,85 @@ void CounterTest::piecesCountAsTheWhole()
         if (got != whole)
             QFAIL(qPrintable(QStringLiteral("pieces of %1:\n%2\nwhole:\n%3").arg(size).arg(got, whole)));
     }
+}
+
+// A character of the planes above counts as one of its class: letters of Gothic, Deseret, the
+// mathematical alphabets and the ideograph extensions make words, their digits numbers, an
+// emoji (with its skin tone, joined emoji, a flag's two halves) is one character that ends a
+// word, and a surrogate alone is no character.
+void CounterTest::supplementaryCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    // W, Nu, Ch, Sp, R, CN, S as in workedCases.
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::addColumn<QStringList>("words");
+    auto row = [](const char* name, const QString& t, QVector<int> e, QStringList w) {
+        QTest::newRow(name) << t << e << w;
+    };
+    row("emoji between words", QStringLiteral("I \U0001F600 it"), {2, 0, 3, 2, 0, 0, 1}, {"i", "it"});
+    row("emoji ends a word", QStringLiteral("Hi\U0001F600there"), {2, 0, 8, 0, 0, 0, 1}, {"hi", "there"});
+    row("two emoji", QStringLiteral("\U0001F600\U0001F600"), {0, 0, 2, 0, 0, 0, 0}, {});
+    row("skin tone", QStringLiteral("I \U0001F44D\U0001F3FD it"), {2, 0, 3, 2, 0, 0, 1}, {"i", "it"});
+    row("joined family", QStringLiteral("a \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 b"),
+        {2, 0, 3, 2, 0, 0, 1}, {"a", "b"});
+    row("joined profession with presentation", QStringLiteral("a\U0001F469\u200D\u2695\uFE0F"), {1, 0, 2, 0, 0, 0, 1},
+        {"a"});
+    row("flags", QStringLiteral("\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"), {0, 0, 2, 0, 0, 0, 0}, {});
+    row("flag of tags", QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"),
+        {0, 0, 1, 0, 0, 0, 0}, {});
+    row("joiner after a word is a space", QStringLiteral("a\u200Db"), {2, 0, 2, 1, 0, 0, 1}, {"a", "b"});
+    row("CJK extension B", QStringLiteral("\U00020000\U00020001 test"), {2, 0, 6, 1, 0, 0, 1},
+        {QStringLiteral("\U00020000\U00020001"), "test"});
+    row("Gothic", QStringLiteral("\U00010330\U00010331\U00010332 \U00010333"), {2, 0, 4, 1, 0, 0, 1},
+        {QStringLiteral("\U00010330\U00010331\U00010332"), QStringLiteral("\U00010333")});
+    row("Deseret lower-cased", QStringLiteral("\U00010400\U00010401 \U00010428\U00010429"), {2, 0, 4, 1, 0, 0, 1},
+        {QStringLiteral("\U00010428\U00010429")});
+    row("mathematical letters and digits", QStringLiteral("\U0001D400\U0001D401\U0001D402 \U0001D7CF\U0001D7D0"),
+        {1, 1, 5, 1, 0, 2, 1}, {QStringLiteral("\U0001D400\U0001D401\U0001D402")});
+    row("mark of the planes above continues a word", QStringLiteral("a\U0001D167b"), {1, 0, 3, 0, 0, 0, 1},
+        {QStringLiteral("a\U0001D167b")});
+    row("private use of the planes above is one space", QStringLiteral("a\U000F0000b"), {2, 0, 2, 1, 0, 0, 1},
+        {"a", "b"});
+    row("lone high surrogate", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"), {2, 0, 2, 1, 0, 0, 1},
+        {"a", "b"});
+    row("lone low surrogate", QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"), {2, 0, 2, 1, 0, 0, 1},
+        {"a", "b"});
+    row("high surrogate at the end", QStringLiteral("a ") + QChar(0xD83D), {1, 0, 1, 2, 1, 0, 1}, {"a"});
+    row("reversed pair", QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D) + QStringLiteral("b"),
+        {2, 0, 2, 2, 1, 0, 1}, {"a", "b"});
+}
+
+void CounterTest::supplementaryCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<int>, expected);
+    QFETCH(QStringList, words);
+    const Counted c = count(text);
+    QCOMPARE(c.result, CountResult::Ok);
+    const QVector<int> got = {c.stats.Words,     c.stats.Numbers,  c.stats.Characters, c.stats.Spaces,
+                              c.stats.SpacesRed, c.stats.CharsNum, c.stats.Sentences};
+    QCOMPARE(got, expected);
+    QCOMPARE(c.words, words);
+}
+
+void CounterTest::supplementaryHan()
+{
+    CountOptions o;
+    o.countHanAsWords = true;
+    // As the basic plane's ideographs: each a word of its own, and a space in the text.
+    const Counted c = count(QStringLiteral("\U00020000\U00020001 test"), o);
+    const Counted bmp = count(QStringLiteral("\u4E2D\u6587 test"), o);
+    const QVector<int> got = {c.stats.Words,     c.stats.Characters, c.stats.Spaces,
+                              c.stats.SpacesRed, c.stats.Hangul,     c.stats.Sentences};
+    QCOMPARE(got, (QVector<int>{3, 6, 1, 2, 2, 1}));
+    QCOMPARE(c.words, (QStringList{QStringLiteral("\U00020000"), QStringLiteral("\U00020001"), "test"}));
+    QCOMPARE(c.sentences, bmp.sentences);
+    QCOMPARE(c.text, QStringLiteral("     test"));
+    // The emoji in a sentence stay in its text.
+    const Counted e = count(QStringLiteral("Good \U0001F44D\U0001F3FD. \U0001F468\u200D\U0001F469 yes"));
+    QCOMPARE(
+        e.sentences,
+        (QStringList{QStringLiteral("good \U0001F44D\U0001F3FD"), QStringLiteral("\U0001F468\u200D\U0001F469 yes")}));
 }
 
 void CounterTest::piecesRestartAndFailure()

@@ -53,7 +53,8 @@ void TextFileTest::decoding_data()
     QTest::newRow("utf8 without mark") << QByteArray("Gr\xC3\xB6\xC3\x9F" "e") << QStringLiteral("Größe");
     QTest::newRow("utf8 with mark") << QByteArray("\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e") << QStringLiteral("Größe");
     QTest::newRow("windows-1252") << QByteArray("Gr\xF6\xDF" "e \x80\x93") << QStringLiteral("Größe €\u201C");
-    QTest::newRow("1252 up to zero byte") << QByteArray("ab\xE9\0cd", 6) << QStringLiteral("abé");
+    // A zero byte is a character as in UTF-8: the text goes on after it.
+    QTest::newRow("1252 past a zero byte") << QByteArray("ab\xE9\0cd", 6) << QStringView(u"ab\u00E9\0cd", 6).toString();
     // A UTF-8 text with a stray byte keeps its words; the byte becomes U+FFFD.
     QTest::newRow("utf8 with one stray byte")
         << QByteArray("Gr\xC3\xB6\xC3\x9F" "e \xD0\x9C\xD0\xB8\xD1\x80 \x92 \xE6\x97\xA5\xE6\x9C\xAC")

@@ -19,6 +19,8 @@ private slots:
     void entityTable();
     void garbageAndControlCharacters();
     void fileBytesDecodedWhileScanned();
+    void declaredCharset_data();
+    void declaredCharset();
 };
 
 void TestHtmlText::conversion_data()
@@ -167,6 +169,48 @@ void TestHtmlText::fileBytesDecodedWhileScanned()
         QCOMPARE(HtmlFileText(bytes.constData(), bytes.size()), expected);
     }
     QCOMPARE(HtmlFileText("", 0), QStringView(u"\0 ", 2).toString());
+}
+
+// An 8-bit page is read in the character set it declares (meta charset, its http-equiv form, an
+// XML declaration) when it has no byte-order mark and is not UTF-8; otherwise as before.
+void TestHtmlText::declaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QByteArray dom = "\xC4\xEE\xEC \xE8 \xF1\xE0\xE4";  // windows-1251
+    const QString cyrillic = QString::fromUtf8("Дом и сад");
+    QTest::newRow("meta charset") << "<html><head><meta charset=windows-1251></head><p>" + dom + "</p>"
+                                  << cyrillic + "\r\n";
+    QTest::newRow("meta charset quoted, upper case")
+        << "<META CHARSET=\"Windows-1251\"><p>" + dom + "</p>" << cyrillic + "\r\n";
+    QTest::newRow("http-equiv") << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"><p>"
+            + dom + "</p>" << cyrillic + "\r\n";
+    QTest::newRow("xml declaration") << "<?xml version=\"1.0\" encoding=\"windows-1251\"?><html><p>" + dom
+            + "</p></html>" << cyrillic + "\r\n";
+    QTest::newRow("koi8-r") << QByteArray("<meta charset=koi8-r><p>\xE4\xCF\xCD</p>") << QString::fromUtf8("Дом\r\n");
+    QTest::newRow("shift_jis") << QByteArray("<meta charset=shift_jis><p>\x93\xfa\x96\x7b</p>")
+                               << QString::fromUtf8("日本\r\n");
+    QTest::newRow("declaration in a comment is none")
+        << "<!-- <meta charset=windows-1251> --><p>\xE9t\xE9</p>" << QString::fromUtf8("été\r\n");
+    QTest::newRow("valid UTF-8 stays UTF-8")
+        << QByteArray("<meta charset=windows-1251><p>\xD0\x94\xD0\xBE\xD0\xBC</p>") << QString::fromUtf8("Дом\r\n");
+    QTest::newRow("byte-order mark wins")
+        << QByteArray("\xEF\xBB\xBF<meta charset=windows-1251><p>\xD0\x94\xC4</p>") << QString::fromUtf8("Д\uFFFD\r\n");
+    QTest::newRow("unknown name: as before")
+        << QByteArray("<meta charset=x-nothing><p>\xE9t\xE9</p>") << QString::fromUtf8("été\r\n");
+    QTest::newRow("latin-1 is windows-1252")
+        << QByteArray("<meta charset=iso-8859-1><p>\x80 \xE9</p>") << QString::fromUtf8("€ é\r\n");
+    // A zero byte in a legacy page: the text goes on after it.
+    QTest::newRow("windows-1252 past a zero byte")
+        << QByteArray("<p>caf\xE9</p>\0<p>more words</p>", 29)
+        << QStringLiteral("caf\u00E9\r\n") + QChar(0) + QStringLiteral("more words\r\n");
+}
+
+void TestHtmlText::declaredCharset()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(HtmlFileText(bytes.constData(), bytes.size()), QStringView(u"\0 ", 2) + text);
 }
 
 QTEST_GUILESS_MAIN(TestHtmlText)

@@ -71,6 +71,25 @@ void TestXmlText::values_data()
     QTest::newRow("windows-1252") << QByteArray("<?xml version='1.0' encoding='Windows-1252'?><r>caf\xE9 \x80</r>")
                                   << nodes << "" << false << QString::fromUtf8("café €|");
     QTest::newRow("empty document") << QByteArray() << both << "" << false << "";
+    QTest::newRow("windows-1251") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>\xC4\xEE\xEC</r>")
+                                  << nodes << "" << false << QString::fromUtf8("Дом|");
+    // Internal entities of the DTD are expanded: in text, in attribute values, within each
+    // other; never in comments or CDATA sections; external and undeclared ones stay as written.
+    const QByteArray dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY co \"Example Corp\">\n"
+                           "<!ENTITY full 'The &co; team'>\n<!ENTITY co \"Second\">\n<!ENTITY amp2 \"&#38;#38;\">\n"
+                           "<!ENTITY bold \"<b>bold</b>\">\n<!ENTITY ext SYSTEM \"file:///etc/passwd\">\n"
+                           "<!ENTITY % pe \"param\">\n<!ENTITY self \"a &self; b\">\n]>\n";
+    QTest::newRow("entity in text") << dtd + "<r>By &co;.</r>" << nodes << "" << false << "By Example Corp.|";
+    QTest::newRow("entity within an entity")
+        << dtd + "<r>&full;</r>" << nodes << "" << false << "The Example Corp team|";
+    QTest::newRow("entity in an attribute")
+        << dtd + "<r a=\"&co; &lt;x&gt;\"/>" << attrs << "" << false << "Example Corp <x>|";
+    QTest::newRow("character reference in an entity") << dtd + "<r>&amp2;</r>" << nodes << "" << false << "&|";
+    QTest::newRow("entity with markup") << dtd + "<r>&bold;</r>" << nodes << "" << false << "bold|";
+    QTest::newRow("not in comments or CDATA") << dtd + "<r><a><![CDATA[&co;]]></a><!-- &co; --><b>&co;</b></r>" << nodes
+                                              << "" << false << "&co;|Example Corp|";
+    QTest::newRow("external, recursive and undeclared stay")
+        << dtd + "<r><a>&ext;</a><b>&self;</b><c>&none;</c></r>" << nodes << "" << false << "&ext;|&self;|&none;|";
 }
 
 void TestXmlText::values()
@@ -119,7 +138,8 @@ void TestXmlText::deepNesting()
 
 void TestXmlText::entityBomb()
 {
-    // Entities declared in the document are not expanded: the reference stays as written.
+    // Entities declared in the document are expanded as far as the limits allow: one that would
+    // grow past them stays as written.
     QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n";
     for (int i = 1; i <= 9; ++i)
         xml += QStringLiteral("<!ENTITY lol%1 \"%2\">\n")

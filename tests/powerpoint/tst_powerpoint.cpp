@@ -135,21 +135,36 @@ QByteArray fullDeck()
 {
     Deck d;
     // Shown first although stored as slide2.xml.
-    d.addSlide(QStringLiteral("slide2.xml"),
-               tree(QStringLiteral("sld"),
-                    placeholder(QStringLiteral("title"), QStringLiteral("Title A"))
-                        + placeholder(QStringLiteral("body"), QStringLiteral("Line 1|Line 2"))
-                        + autoShape(QStringLiteral("auto")) + freeform(QStringLiteral("free")) + textBox(QStringLiteral("tb")) + wordArt(QStringLiteral("wa"))
-                        + table({{QStringLiteral("c11"), QStringLiteral("c12"), QStringLiteral("c13")},
-                                 {QStringLiteral("c21"), QStringLiteral("c22"), QStringLiteral("c23")}})
-                        + group(textBox(QStringLiteral("g1")) + textBox(QStringLiteral("g2"))) + textBox(QString())
-                        + QStringLiteral("<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"8\" name=\"l\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr></p:cxnSp>")),
-               {{"rIdN", "notesSlide", "../notesSlides/notesSlide1.xml"}, {"rIdC", "comments", "../comments/comment1.xml"}});
+    d.addSlide(
+        QStringLiteral("slide2.xml"),
+        tree(QStringLiteral("sld"),
+             placeholder(QStringLiteral("title"), QStringLiteral("Title A"))
+                 + placeholder(QStringLiteral("body"), QStringLiteral("Line 1|Line 2"))
+                 + autoShape(QStringLiteral("auto")) + freeform(QStringLiteral("free")) + textBox(QStringLiteral("tb"))
+                 + wordArt(QStringLiteral("wa"))
+                 + table({{QStringLiteral("c11"), QStringLiteral("c12"), QStringLiteral("c13")},
+                          {QStringLiteral("c21"), QStringLiteral("c22"), QStringLiteral("c23")}})
+                 + group(textBox(QStringLiteral("g1")) + textBox(QStringLiteral("g2"))) + textBox(QString())
+                 + QStringLiteral("<p:cxnSp><p:nvCxnSpPr><p:cNvPr id=\"8\" "
+                                  "name=\"l\"/><p:cNvCxnSpPr/><p:nvPr/></p:nvCxnSpPr></p:cxnSp>")
+                 + frame(QString(), QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/chart"),
+                         QStringLiteral("<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                                        "r:id=\"rIdCh\"/>"))),
+        {{"rIdN", "notesSlide", "../notesSlides/notesSlide1.xml"},
+         {"rIdC", "comments", "../comments/comment1.xml"},
+         {"rIdCh", "chart", "../charts/chart1.xml"}});
+    d.parts << qMakePair(
+        QStringLiteral("ppt/charts/chart1.xml"),
+        QByteArray("<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                   "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:title><c:tx>"
+                   "<c:rich><a:bodyPr/><a:p><a:r><a:t>Revenue</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+                   "<c:plotArea/></c:chart></c:chartSpace>"));
     d.parts << qMakePair(QStringLiteral("ppt/notesSlides/notesSlide1.xml"),
-                         tree(QStringLiteral("notes"), placeholder(QStringLiteral("sldImg"), QString())
-                                                           + placeholder(QStringLiteral("body"), QStringLiteral("notes A"))
-                                                           + placeholder(QStringLiteral("sldNum"), QStringLiteral("1"))
-                                                           + textBox(QStringLiteral("not a placeholder"))));
+                         tree(QStringLiteral("notes"),
+                              placeholder(QStringLiteral("sldImg"), QString())
+                                  + placeholder(QStringLiteral("body"), QStringLiteral("notes A"))
+                                  + placeholder(QStringLiteral("sldNum"), QStringLiteral("1"))
+                                  + textBox(QStringLiteral("beside the notes")) + textBox(QString())));
     d.parts << qMakePair(QStringLiteral("ppt/comments/comment1.xml"),
                          QStringLiteral("<p:cmLst %1><p:cm authorId=\"0\" idx=\"1\"><p:pos x=\"1\" y=\"1\"/><p:text>old comment</p:text></p:cm></p:cmLst>")
                              .arg(QLatin1String(kNs)).toUtf8());
@@ -204,40 +219,59 @@ void TestPowerPoint::walk_data()
     const QStringList cells{QStringLiteral("c11"), QStringLiteral("c12"), QStringLiteral("c13"),
                             QStringLiteral("c21"), QStringLiteral("c22"), QStringLiteral("c23")};
     const QStringList groupA{QStringLiteral("g1"), QStringLiteral("g2")};
-    const QStringList notesA{QStringLiteral("notes A"), QStringLiteral("1")};
+    // The notes placeholders and a text box put beside them (an empty one adds nothing).
+    const QStringList notesA{QStringLiteral("notes A"), QStringLiteral("1"), QStringLiteral("beside the notes")};
+    const QStringList chartA{QStringLiteral("Revenue")};
     const QStringList commentsB{QStringLiteral("modern"), QStringLiteral("reply")};
     const QStringList diagramB{QStringLiteral("n1"), QStringLiteral("n1a"), QStringLiteral("n2")};
     const QStringList tableB{QStringLiteral("p1"), QStringLiteral("p2")};
     const QStringList freeDiagramB{QStringLiteral("x1")};
     auto deck = [&](const QStringList& commentA, const QStringList& placeholders, const QStringList& autoA,
-                    const QStringList& tbA, const QStringList& waA, const QStringList& cellsA, const QStringList& groupMembers,
-                    const QStringList& emptyTb, const QStringList& notes, const QStringList& commentB, const QStringList& tableInPh) {
-        return commentA + placeholders + autoA + tbA + waA + cellsA + groupMembers + emptyTb + notes + commentB + diagramB
-            + tableInPh + freeDiagramB;
+                    const QStringList& tbA, const QStringList& waA, const QStringList& cellsA,
+                    const QStringList& groupMembers, const QStringList& emptyTb, const QStringList& notes,
+                    const QStringList& commentB, const QStringList& tableInPh, const QStringList& chart) {
+        return commentA + placeholders + autoA + tbA + waA + cellsA + groupMembers + emptyTb + chart + notes + commentB
+            + diagramB + tableInPh + freeDiagramB;
     };
     const QStringList oldComment{QStringLiteral("old comment")};
     const QStringList autoA{QStringLiteral("auto"), QStringLiteral("free")}, tbA{QStringLiteral("tb")}, waA{QStringLiteral("wa")}, empty{QString()};
     QTest::newRow("defaults") << QStringList()
-                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
+                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA,
+                                      commentsB, tableB, chartA);
     // Diagrams in placeholders and on their own, as the Word and Excel options do.
-    QStringList noDiagrams = deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
+    QStringList noDiagrams =
+        deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB, chartA);
     for (const QString& node : diagramB + freeDiagramB)
         noDiagrams.removeAll(node);
     QTest::newRow("no diagrams") << QStringList{QStringLiteral("BoxPPTIncludeDiagrams")} << noDiagrams;
     QTest::newRow("no placeholders") << QStringList{QStringLiteral("BoxPPTIncludePlaceHolders")}
-                              << deck(oldComment, {}, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
-    QTest::newRow("no text boxes, no tables") << QStringList{QStringLiteral("BoxPPTIncludeTextBoxes")}
-                              << deck(oldComment, placeholdersA, autoA, {}, waA, {}, {}, {}, notesA, commentsB, {});
+                                     << deck(oldComment, {}, autoA, tbA, waA, cells, groupA, empty, notesA, commentsB,
+                                             tableB, chartA);
+    QTest::newRow("no text boxes, no tables")
+        << QStringList{QStringLiteral("BoxPPTIncludeTextBoxes")}
+        << deck(oldComment, placeholdersA, autoA, {}, waA, {}, {}, {}, notesA, commentsB, {}, chartA);
     QTest::newRow("no WordArt") << QStringList{QStringLiteral("BoxPPTIncludeWordArt")}
-                              << deck(oldComment, placeholdersA, autoA, tbA, {}, cells, groupA, empty, notesA, commentsB, tableB);
+                                << deck(oldComment, placeholdersA, autoA, tbA, {}, cells, groupA, empty, notesA,
+                                        commentsB, tableB, chartA);
     QTest::newRow("no autoshapes") << QStringList{QStringLiteral("BoxPPTIncludeAutoShapes")}
-                              << deck(oldComment, placeholdersA, {}, tbA, waA, cells, groupA, empty, notesA, commentsB, tableB);
+                                   << deck(oldComment, placeholdersA, {}, tbA, waA, cells, groupA, empty, notesA,
+                                           commentsB, tableB, chartA);
     QTest::newRow("no grouped objects") << QStringList{QStringLiteral("BoxPPTIncludeGrouped")}
-                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, {}, empty, notesA, commentsB, tableB);
+                                        << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, {}, empty, notesA,
+                                                commentsB, tableB, chartA);
     QTest::newRow("no comments") << QStringList{QStringLiteral("BoxPPTIncludeComments")}
-                              << deck({}, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, {}, tableB);
+                                 << deck({}, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA, {}, tableB,
+                                         chartA);
+    // Charts under the chart options of the Excel page.
+    QTest::newRow("no charts") << QStringList{QStringLiteral("BoxExcelIncludeCharts")}
+                               << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA,
+                                       commentsB, tableB, {});
+    QTest::newRow("no chart titles") << QStringList{QStringLiteral("BoxExcelIncludeChartTitles")}
+                                     << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, notesA,
+                                             commentsB, tableB, {});
     QTest::newRow("no notes") << QStringList{QStringLiteral("BoxPPTIncludeNotes")}
-                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, {}, commentsB, tableB);
+                              << deck(oldComment, placeholdersA, autoA, tbA, waA, cells, groupA, empty, {}, commentsB,
+                                      tableB, chartA);
 }
 
 void TestPowerPoint::walk()

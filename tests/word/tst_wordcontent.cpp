@@ -22,7 +22,10 @@ DocxBuilder fullDocument()
     const QString shapes = textBoxDrawing({QStringLiteral("Floating box")}) + vmlWordArt(QStringLiteral("Art"))
         + drawing(graphic(QStringLiteral("wordprocessingShape"), wsp({QStringLiteral("Shape text")}, false)))
         + diagramDrawing(QStringLiteral("rIdDgm"))
-        + groupDrawing(wsp({QStringLiteral("G1")}) + wsp({QStringLiteral("G2")}));
+        + groupDrawing(wsp({QStringLiteral("G1")}) + wsp({QStringLiteral("G2")}))
+        + drawing(QStringLiteral(
+            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+            "<c:chart r:id=\"rIdCht\"/></a:graphicData></a:graphic>"));
     const QString body = praw(run(QStringLiteral("Body text. ")) + kFieldCode + shapes)
         + praw(textBoxDrawing({QStringLiteral("Inline box")}, false))
         + sectionEnd(QStringLiteral("End of one."),
@@ -36,7 +39,8 @@ DocxBuilder fullDocument()
         .header(QStringLiteral("rIdH1e"), QStringLiteral("header1e.xml"), para(QStringLiteral("H1 even")))
         .footer(QStringLiteral("rIdF1"), QStringLiteral("footer1.xml"), para(QStringLiteral("F1 primary")))
         .header(QStringLiteral("rIdH2"), QStringLiteral("header2.xml"),
-                praw(run(QStringLiteral("H2 primary ")) + QStringLiteral("<w:fldSimple w:instr=\" PAGE \">%1</w:fldSimple>").arg(run(QStringLiteral("7")))
+                praw(run(QStringLiteral("H2 primary "))
+                     + QStringLiteral("<w:fldSimple w:instr=\" PAGE \">%1</w:fldSimple>").arg(run(QStringLiteral("7")))
                      + textBoxDrawing({QStringLiteral("Header box")})))
         .settings(QStringLiteral("<w:evenAndOddHeaders/>"))
         .footnotes(QStringLiteral("<w:footnote w:id=\"1\">%1</w:footnote>").arg(para(QStringLiteral("Foot."))))
@@ -46,10 +50,21 @@ DocxBuilder fullDocument()
               diagramData({{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Node A")},
                            {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("Node B")},
                            {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Node A1")}}))
+        .part(QStringLiteral("rIdCht"), QStringLiteral("chart"), QStringLiteral("charts/chart1.xml"),
+              QByteArrayLiteral(
+                  "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+                  "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:title><c:tx><c:rich>"
+                  "<a:bodyPr/><a:p><a:r><a:t>Sales chart</a:t></a:r></a:p></c:rich></c:tx></c:title><c:plotArea>"
+                  "<c:barChart><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>"
+                  "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Months</a:t></a:r></a:p></c:rich></c:tx></c:title>"
+                  "</c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>"))
         // Building blocks (AutoText) are no document text.
-        .rootPart(QStringLiteral("rIdGl"), QStringLiteral("glossaryDocument"), QStringLiteral("glossary/document.xml"), QStringLiteral("glossaryDocument"),
-                  QStringLiteral("<w:docParts><w:docPart><w:docPartPr><w:name w:val=\"Sig\"/></w:docPartPr><w:docPartBody>%1</w:docPartBody></w:docPart></w:docParts>")
-                      .arg(para(QStringLiteral("AutoText entry"))))
+        .rootPart(
+            QStringLiteral("rIdGl"), QStringLiteral("glossaryDocument"), QStringLiteral("glossary/document.xml"),
+            QStringLiteral("glossaryDocument"),
+            QStringLiteral("<w:docParts><w:docPart><w:docPartPr><w:name "
+                           "w:val=\"Sig\"/></w:docPartPr><w:docPartBody>%1</w:docPartBody></w:docPart></w:docParts>")
+                .arg(para(QStringLiteral("AutoText entry"))))
         .app(QStringLiteral("<Pages>2</Pages><Words>11</Words><Characters>60</Characters><Lines>4</Lines>"
                             "<Paragraphs>3</Paragraphs><CharactersWithSpaces>70</CharactersWithSpaces>"));
     return b;
@@ -60,12 +75,25 @@ const QString kBody = QStringLiteral("Body text. 1.2.2024\r\x01\rEnd of one.\x0c
 QStringList allPieces()
 {
     return {kBody,
-            QStringLiteral("H1 first\r"), QStringLiteral("H1 primary\r"), QStringLiteral("H1 even\r"), QStringLiteral("F1 primary\r"),
-            QStringLiteral("Header box\r"), QStringLiteral("H2 primary 7\r"),
-            QStringLiteral("Foot."), QStringLiteral("End."), QStringLiteral("Remark."),
-            QStringLiteral("Floating box\r"), QStringLiteral("Art"), QStringLiteral("Shape text\r"),
-            QStringLiteral("Node A"), QStringLiteral("Node A1"), QStringLiteral("Node B"),
-            QStringLiteral("G1\r"), QStringLiteral("G2\r"),
+            QStringLiteral("H1 first\r"),
+            QStringLiteral("H1 primary\r"),
+            QStringLiteral("H1 even\r"),
+            QStringLiteral("F1 primary\r"),
+            QStringLiteral("Header box\r"),
+            QStringLiteral("H2 primary 7\r"),
+            QStringLiteral("Foot."),
+            QStringLiteral("End."),
+            QStringLiteral("Remark."),
+            QStringLiteral("Floating box\r"),
+            QStringLiteral("Art"),
+            QStringLiteral("Shape text\r"),
+            QStringLiteral("Node A"),
+            QStringLiteral("Node A1"),
+            QStringLiteral("Node B"),
+            QStringLiteral("G1\r"),
+            QStringLiteral("G2\r"),
+            QStringLiteral("Sales chart"),
+            QStringLiteral("Months"),
             QStringLiteral("Inline box\r")};
 }
 
@@ -128,6 +156,10 @@ void TestWordContent::options_data()
     QTest::newRow("headers") << "BoxWordIncludeHeaders" << false
                              << without({QStringLiteral("H1 first\r"), QStringLiteral("H1 primary\r"), QStringLiteral("H1 even\r"), QStringLiteral("Header box\r"), QStringLiteral("H2 primary 7\r")});
     QTest::newRow("footers") << "BoxWordIncludeFooters" << false << without({QStringLiteral("F1 primary\r")});
+    // Charts under the chart options of the Excel page.
+    QTest::newRow("charts") << "BoxExcelIncludeCharts" << false
+                            << without({QStringLiteral("Sales chart"), QStringLiteral("Months")});
+    QTest::newRow("chart axes") << "BoxExcelIncludeChartAxis" << false << without({QStringLiteral("Months")});
 }
 
 void TestWordContent::options()

@@ -215,6 +215,8 @@ void TestCustomBlocks::matchCaseApplicable_data()
     QTest::newRow("digits and marks") << "1#" << "<>" << false;
     QTest::newRow("letter in start") << "<b>" << "" << true;
     QTest::newRow("letter in end") << "" << "Ä" << true;
+    QTest::newRow("Deseret letter") << QStringLiteral("\U00010400") << "" << true;
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << "" << false;
 }
 
 void TestCustomBlocks::matchCaseApplicable()

@@ -47,6 +47,8 @@ struct BatchContext {
 
     // The translation analysis wants each file's sentences (BatchFileReport::sentences).
     bool CollectSentences = false;
+    // Count part by part (body, headers, notes...): FileCounter keeps each file's breakdown.
+    bool CountParts = false;
 
     // Set by the face while the metadata changer processes added files automatically.
     std::function<void(const QString& file)> processMetaFile;

@@ -9,7 +9,8 @@
 
 namespace tw::charclass {
 
-inline uint8_t ClassOf(char16_t u)
+// The class of a code point, unit or character of the planes above.
+inline uint8_t ClassOfPoint(char32_t u)
 {
     const QChar::Category cat = QChar::category(u);
     uint8_t f = 0;
@@ -40,7 +41,17 @@ inline uint8_t ClassOf(char16_t u)
         f |= Mark;
     if ((u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xAC00 && u <= 0xD7FF))
         f |= HanHangul;
+    // The extensions of the ideographs (B to H and the compatibility supplement).
+    if (u >= 0x20000 && u <= 0x3FFFF && (f & Letter))
+        f |= HanHangul;
     return f;
+}
+
+// The class of a code unit of the table: a high surrogate says so, for its character is read
+// with the low surrogate after it.
+inline uint8_t ClassOf(char16_t u)
+{
+    return ClassOfPoint(u) | (QChar::isHighSurrogate(u) ? Lead : 0);
 }
 
 inline char16_t LowerOf(char16_t c)

@@ -356,9 +356,10 @@ QStringList AddToBatchLines(const CustomBlockCommand& c, bool matchCaseEnabled)
 
 bool MatchCaseApplicable(const QString& start, const QString& end)
 {
+    // By characters: a letter of the planes above has its case too.
     for (const QString* s : {&start, &end})
-        for (QChar ch : *s)
-            if (ch.toUpper() != ch.toLower())
+        for (char32_t ch : s->toUcs4())
+            if (QChar::toUpper(ch) != QChar::toLower(ch))
                 return true;
     return false;
 }

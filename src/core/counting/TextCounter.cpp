@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -60,10 +61,16 @@ public:
         D.add(0x2028);
         D.add(0x000D);
         D.add(0x000A);
-        for (QChar c : o.sentenceDelimiters)
-            D.add(c.unicode());
-        for (QChar c : o.wordConnectors)
-            C.add(c.unicode());
+        // Delimiters and connectors are code units of the basic plane: half a character of
+        // the planes above would split or join every character that shares it.
+        for (QChar c : o.sentenceDelimiters) {
+            if (!c.isSurrogate())
+                D.add(c.unicode());
+        }
+        for (QChar c : o.wordConnectors) {
+            if (!c.isSurrogate())
+                C.add(c.unicode());
+        }
         m_timer.start();
     }
 
@@ -77,6 +84,8 @@ public:
 
     qint32 words = 0, numbers = 0, characters = 0, spaces = 0, redundant = 0, digitChars = 0, sentences = 0, hangul = 0;
     qint64 unitsRead = 0;  // of a text read in pieces
+    TextPartCounts parts;  // counting part by part
+    bool byParts = false;  // parts holds them (else everything is the body's)
 
 private:
     // Where the main pass stopped in a text whose end it has not seen yet.
@@ -86,6 +95,19 @@ private:
     bool isBreak(char16_t c) const { return D.has(c) || (of(c) & ParaSep); }
     bool inD(char16_t c) const { return D.has(c); }
     bool isTrimmed(char16_t c) const { return isSpaceLike(of(c)) || D.has(c); }
+    // The class of the character at t[i] and its width in code units: a high surrogate with
+    // a low one after it is one character of the planes above, an emoji with what belongs to
+    // it one character too.
+    uint8_t classAt(qsizetype i, qsizetype& width) const
+    {
+        width = 1;
+        const uint8_t f = of(t[i]);
+        return (f & Lead) ? pairClass(i, width) : f;
+    }
+    uint8_t pairClass(qsizetype i, qsizetype& width) const;
+    bool isTrimmedAt(qsizetype i) const;
+    // Where the text may be cut: no token and no character reaches past such a code unit.
+    bool isCut(char16_t c) const { return isSpaceLike(of(c)) && !C.has(c) && !QChar::isSurrogate(c) && c != 0x200D; }
 
     void progressCheck(qint64 pos, qint64 max)
     {
@@ -101,9 +123,9 @@ private:
     }
     bool cancelRequested() const { return ctx.cancel && ctx.cancel->load(std::memory_order_relaxed); }
 
-    void tallyNonWord(char16_t c)
+    void tallyNonWord(uint8_t f)
     {
-        if (isCountable(of(c))) {
+        if (isCountable(f)) {
             ++characters;
             prevSpace = false;
         } else {
@@ -128,11 +150,43 @@ private:
     void tallyWord(const char16_t* text, qsizetype n, const char16_t* readable);
     void countNumber(qsizetype a, qsizetype b);
     void closeSentence(qsizetype a, qsizetype b);
-    void hanUnit(char16_t* unit, qint64 index, qint64 count);
+    // The Han or Hangul character at unit (width 1 or 2) as a word of its own; true when it was.
+    bool hanUnit(char16_t* unit, qsizetype width, qint64 index, qint64 count);
+    void hanPass(char16_t* text, qsizetype n, qint64& index, qint64 count);
+    void blankHan(qsizetype from, qsizetype to);
     void hanPass(TextSource& source);
     // Scans t[P..] to N when final, else up to the cut: a space-like code unit that is no
     // connector, so that no token reaches past it and nothing before it looks past the next.
-    void mainPass(bool final, qsizetype cut);
+    // With Parts, what is counted goes to the part of the text where it stands.
+    template <bool Parts> void mainPass(bool final, qsizetype cut);
+
+    // Part by part: the counts since the last change go to the part before the mark at P.
+    void firstPart()
+    {
+        m_mark = ctx.partMarks->data();
+        m_markEnd = m_mark + ctx.partMarks->size();
+        m_part = TextPart::Body;
+        m_snap = {words, numbers, characters, spaces};
+        m_boundary = m_mark != m_markEnd ? m_mark->offset + 1 : std::numeric_limits<qsizetype>::max();
+    }
+    void settlePart()
+    {
+        PartCounts& c = parts[m_part];
+        c.Words += words - m_snap.Words;
+        c.Numbers += numbers - m_snap.Numbers;
+        c.Characters += characters - m_snap.Characters;
+        c.Spaces += spaces - m_snap.Spaces;
+        m_snap = {words, numbers, characters, spaces};
+    }
+    void partAt(qsizetype pos)
+    {
+        while (pos >= m_boundary) {
+            settlePart();
+            m_part = m_mark->part;
+            ++m_mark;
+            m_boundary = m_mark != m_markEnd ? m_mark->offset + 1 : std::numeric_limits<qsizetype>::max();
+        }
+    }
     qsizetype nextPiece(TextSource& source, char16_t* out, qsizetype room);
     // Room for a sentence gathered for the context only, with 8 units more that may be written.
     char16_t* sentenceBuffer(qsizetype n)
@@ -160,7 +214,35 @@ private:
     qsizetype P = 1;
     Resume m_resume = Resume::Segment;
     unsigned m_tick = 0;
+    const PartMark* m_mark = nullptr;
+    const PartMark* m_markEnd = nullptr;
+    qsizetype m_boundary = std::numeric_limits<qsizetype>::max();
+    TextPart m_part = TextPart::Body;
+    PartCounts m_snap;
 };
+
+uint8_t CountRun::pairClass(qsizetype i, qsizetype& width) const
+{
+    if (i >= N || !isTrail(t[i + 1]))
+        return 0;  // a high surrogate alone is no character: space-like
+    const char32_t c = QChar::surrogateToUcs4(t[i], t[i + 1]);
+    width = 2;
+    if (isEmoji(c))
+        width = emojiSequenceEnd(t, i + 2, N + 1, c) - i;
+    return ofPoint(c);
+}
+
+bool CountRun::isTrimmedAt(qsizetype i) const
+{
+    const char16_t c = t[i];
+    if (!QChar::isSurrogate(c))
+        return isTrimmed(c);
+    qsizetype width;
+    if (isTrail(c) && i > 1 && QChar::isHighSurrogate(t[i - 1]))
+        --i;
+    const uint8_t f = classAt(i, width);
+    return width == 1 || isSpaceLike(f);
+}
 
 void CountRun::tallyWord(const char16_t* text, qsizetype n, const char16_t* readable)
 {
@@ -175,11 +257,15 @@ void CountRun::tallyWord(const char16_t* text, qsizetype n, const char16_t* read
 void CountRun::countNumber(qsizetype a, qsizetype b)
 {
     if (o.exportMode) {
+        // Counted by characters: a digit of the planes above is one.
+        for (qsizetype i = a; i <= b; ++i) {
+            if (!(isTrail(t[i]) && i > a && QChar::isHighSurrogate(t[i - 1])))
+                --characters;
+        }
         for (qsizetype i = a; i <= b; ++i) {
             if (t[i] != 0x0D && t[i] != 0x0A)
                 t[i] = 0x20;
         }
-        characters -= qint32(b - a + 1);
     }
     ++numbers;
     ++numbersInSentence;
@@ -205,12 +291,12 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
         return;
     if (a < 1)
         a = 1;
-    while (isTrimmed(t[a])) {
+    while (isTrimmedAt(a)) {
         if (a == N)
             break;
         ++a;
     }
-    while (isTrimmed(t[b])) {
+    while (isTrimmedAt(b)) {
         if (b == 1)
             break;
         --b;
@@ -239,6 +325,20 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
             break;
 #endif
         char16_t c = t[i];
+        if (of(c) & Lead) {
+            // A character of the planes above (an emoji with its joiners) stays as it is.
+            qsizetype width;
+            if (isCountable(classAt(i, width)) && i + width - 1 <= b) {
+                for (qsizetype k = 0; k < width; ++k) {
+                    if (out)
+                        out[len] = t[i + k];
+                    ++len;
+                }
+                prev = t[i + width - 1];
+                i += width - 1;
+                continue;
+            }
+        }
         if (!(of(c) & Printable)) {
             if (c != 0x0D && c != 0x0A) {
                 c = 0x20;
@@ -261,27 +361,60 @@ void CountRun::closeSentence(qsizetype a, qsizetype b)
         m_sentences.push(out, len, inPlace ? t + N + 1 : out + len + 8);
 }
 
-void CountRun::hanUnit(char16_t* unit, qint64 index, qint64 count)
+bool CountRun::hanUnit(char16_t* unit, qsizetype width, qint64 index, qint64 count)
 {
-    if (of(*unit) & HanHangul) {
+    const uint8_t f = width == 1 ? of(*unit) : ofPoint(QChar::surrogateToUcs4(unit[0], unit[1]));
+    bool han = false;
+    if (f & HanHangul) {
         ++hangul;
-        tallyWord(unit, 1, unit + 1);
-        *unit = 0x20;
+        tallyWord(unit, width, unit + width);
         ++characters;
-        --spaces;
+        // The main pass counts each of its code units as a space; a second one as redundant.
+        for (qsizetype k = 0; k < width; ++k) {
+            unit[k] = 0x20;
+            --spaces;
+        }
+        redundant -= qint32(width - 1);
+        han = true;
     }
-    if (index % 5000 == 0)
+    if (index % 5000 < width)
         progressCheck(index, count);
+    return han;
 }
 
-void CountRun::mainPass(bool final, qsizetype cut)
+void CountRun::hanPass(char16_t* text, qsizetype n, qint64& index, qint64 count)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype width = QChar::isHighSurrogate(text[i]) && i + 1 < n && isTrail(text[i + 1]) ? 2 : 1;
+        index += width;
+        hanUnit(text + i, width, index, count);
+        i += width - 1;
+    }
+}
+
+void CountRun::blankHan(qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i <= to; ++i) {
+        const uint8_t f = of(t[i]);
+        if (f & HanHangul) {
+            t[i] = 0x20;
+        } else if ((f & Lead) && i < to && isTrail(t[i + 1])) {
+            if (ofPoint(QChar::surrogateToUcs4(t[i], t[i + 1])) & HanHangul)
+                t[i] = t[i + 1] = 0x20;
+            ++i;
+        }
+    }
+}
+
+template <bool Parts> void CountRun::mainPass(bool final, qsizetype cut)
 {
     const qsizetype end = final ? N : cut;
-    char16_t c = 0;
+    uint8_t f = 0;        // the class of the character at P
+    qsizetype width = 1;  // and its width
     switch (m_resume) {
     case Resume::Segment: break;
     case Resume::Skip: goto skip;
-    case Resume::NonWord: c = t[P]; goto nonWord;
+    case Resume::NonWord: f = classAt(P, width); goto nonWord;
     }
     for (;;) {
         // 1. Segment start.
@@ -296,36 +429,40 @@ void CountRun::mainPass(bool final, qsizetype cut)
         prevSpace = false;
     skip:
         // 3. Skip space-like code units.
-        while (isSpaceLike(of(t[P]))) {
-            tallyNonWord(t[P]);
-            if (++P > end) {
+        while (isSpaceLike(f = classAt(P, width))) {
+            if constexpr (Parts)
+                partAt(P);
+            tallyNonWord(f);
+            if ((P += width) > end) {
                 m_resume = Resume::Skip;
                 return;
             }
         }
         if (sentenceStart == 0)
             sentenceStart = P;
-        c = t[P];
     nonWord:
-        // 5./4. Non-word code units until a token starts.
-        while (!isWordChar(of(c))) {
-            if (isBreak(c) && P - 1 > sentenceStart && sentenceOpen) {
+        // 5./4. Non-word characters until a token starts.
+        while (!isWordChar(f)) {
+            if (isBreak(t[P]) && P - 1 > sentenceStart && sentenceOpen) {
                 closeSentence(sentenceStart, P - 1);
                 sentenceStart = 0;
                 goto restart;
             }
-            tallyNonWord(c);
-            if (++P > end) {
+            if constexpr (Parts)
+                partAt(P);
+            tallyNonWord(f);
+            if ((P += width) > end) {
                 m_resume = Resume::NonWord;
                 return;
             }
-            c = t[P];
+            f = classAt(P, width);
         }
         // 6. Token.
+        if constexpr (Parts)
+            partAt(P);
         const qsizetype W = P;
-        bool isNumber = of(c) & Digit;
+        bool isNumber = f & Digit;
         for (;;) {
-            const uint8_t f = of(c);
             if (f & Digit) {
                 ++digitChars;
                 hasDigit = true;
@@ -333,6 +470,7 @@ void CountRun::mainPass(bool final, qsizetype cut)
             ++characters;
             if (isNumber && (f & Letter))
                 isNumber = false;
+            P += width - 1;  // the low surrogate of a character of the planes above
             // Runs of letters in a word, or of digits in a number, need nothing but counting. A
             // combining mark belongs to the letter or digit before it (Arabic vowels, Indic vowel
             // signs), so it continues the token as one more character.
@@ -372,19 +510,19 @@ void CountRun::mainPass(bool final, qsizetype cut)
             if (++P > N)
                 break;
             const char16_t n = t[P];
-            if (isNumber) {
+            qsizetype nextWidth;
+            if (isNumber && C.has(n) && (P == N || (classAt(P + 1, nextWidth) & Digit))) {
                 // A connector between digits, or at the very end, belongs to the number as a 0.
-                if (C.has(n) && (P == N || (of(t[P + 1]) & Digit)))
-                    c = u'0';
-                else
-                    c = n;
+                f = of(u'0');
+                width = 1;
+            } else if (!isNumber && (C.has(n) || (P == N && inD(n)))) {
+                f = of(u'a');
+                width = 1;
             } else {
-                if (C.has(n) || (P == N && inD(n)))
-                    c = u'a';
-                else
-                    c = n;
+                f = classAt(P, width);
             }
-            if (!isWordChar(of(c)))
+            // A mark of the planes above continues the token as the basic plane's do.
+            if (!(f & (Letter | Digit | Mark)))
                 break;
         }
         if (P > N) {
@@ -440,17 +578,37 @@ void CountRun::run(QString& text)
     t = reinterpret_cast<char16_t*>(text.data()) - 1;
     if (t[1] == 0x0000)
         t[1] = 0x0008;
+    byParts = ctx.partMarks && ctx.partCounts;
     if (o.countHanAsWords) {
         if (ctx.progressMessage)
             ctx.progressMessage(QStringLiteral("Analysing han ideograph and hangul syllable..."));
-        for (qsizetype i = 1; i <= N; ++i)
-            hanUnit(&t[i], i, N);
+        qint64 index = 0;
+        if (byParts) {
+            // Part by part: each stretch up to the next mark.
+            firstPart();
+            for (qsizetype from = 1; from <= N;) {
+                const qsizetype to = std::min(m_boundary - 1, N);
+                hanPass(t + from, to - from + 1, index, N);
+                from = to + 1;
+                partAt(from);
+            }
+            settlePart();
+        } else {
+            hanPass(t + 1, N, index, N);
+        }
     }
-    mainPass(true, N);
+    if (byParts) {
+        firstPart();
+        mainPass<true>(true, N);
+    } else {
+        mainPass<false>(true, N);
+    }
     if (cancelRequested())
         throw Cancelled{};
     if (sentenceStart > 0 && sentenceOpen)
         closeSentence(sentenceStart, N);
+    if (byParts)
+        settlePart();
 }
 
 qsizetype CountRun::nextPiece(TextSource& source, char16_t* out, qsizetype room)
@@ -467,18 +625,22 @@ void CountRun::hanPass(TextSource& source)
 {
     if (ctx.progressMessage)
         ctx.progressMessage(QStringLiteral("Analysing han ideograph and hangul syllable..."));
-    std::vector<char16_t> piece(size_t(std::max<qsizetype>(ctx.pieceUnits, 4)));
+    std::vector<char16_t> piece(size_t(std::max<qsizetype>(ctx.pieceUnits, 4)) + 1);
     qint64 index = 0;
     bool first = true;
+    qsizetype carried = 0;  // a high surrogate that ended the piece before
     for (;;) {
-        const qsizetype n = nextPiece(source, piece.data(), qsizetype(piece.size()));
+        const qsizetype n = nextPiece(source, piece.data() + carried, qsizetype(piece.size()) - 1);
         if (n == 0)
             break;
         if (first && piece[0] == 0x0000)
             piece[0] = 0x0008;
         first = false;
-        for (qsizetype i = 0; i < n; ++i)
-            hanUnit(&piece[size_t(i)], ++index, source.size());
+        qsizetype units = carried + n;
+        carried = QChar::isHighSurrogate(piece[size_t(units - 1)]) ? 1 : 0;
+        hanPass(piece.data(), units - carried, index, source.size());
+        if (carried)
+            piece[0] = piece[size_t(units - 1)];
     }
     if (!source.rewind())
         throw ReadFailed{};
@@ -514,26 +676,23 @@ void CountRun::run(TextSource& source)
             if (first && piece[0] == 0x0000)
                 piece[0] = 0x0008;
             first = false;
-            if (o.countHanAsWords) {
-                for (qsizetype i = 0; i < n; ++i) {
-                    if (of(piece[i]) & HanHangul)
-                        piece[i] = 0x20;
-                }
-            }
             N += n;
+            // From the code unit before: a high surrogate that waited for its low one.
+            if (o.countHanAsWords)
+                blankHan(std::max<qsizetype>(N - n, 1), N);
             unitsRead += n;
         }
         if (n == 0) {
             if (N >= P)
-                mainPass(true, N);
+                mainPass<false>(true, N);
             break;
         }
         // The last cut in the piece; none: read on (one token or sentence spans the pieces).
         qsizetype cut = N - 1;
-        while (cut >= P && !(isSpaceLike(of(t[cut])) && !C.has(t[cut])))
+        while (cut >= P && !isCut(t[cut]))
             --cut;
         if (cut >= P)
-            mainPass(false, cut);
+            mainPass<false>(false, cut);
     }
     if (cancelRequested())
         throw Cancelled{};
@@ -613,6 +772,11 @@ CountResult TextCounter::finish(const CountRun& r, TWordStats& stats, const Coun
     stats.UniqueWords = m_words.size();
     stats.UniqueSentences = m_sentences.size();
     SetOfficeCounts(stats, m_ctx.officeCounts);
+    if (m_ctx.partCounts) {
+        *m_ctx.partCounts = r.parts;
+        if (!r.byParts)
+            (*m_ctx.partCounts)[TextPart::Body] = {r.words, r.numbers, r.characters, r.spaces};
+    }
 
     if (options.analyzeTextStatistics && options.analyzeRepetitions) {
         if (m_ctx.globalStatistics) {

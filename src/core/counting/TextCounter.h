@@ -4,6 +4,7 @@
 #include "FrequencyTable.h"
 #include "Records.h"
 #include "Statistics.h"
+#include "TextParts.h"
 #include "io/TextFileReader.h"
 #include "settings/Options.h"
 
@@ -46,6 +47,10 @@ struct CountContext {
     // segments of the translation analysis). A length of -1 forgets those given so far: the
     // text is read afresh.
     std::function<void(const char16_t* text, qsizetype length)> sentenceText;
+    // Counting part by part (a whole text only): where each part begins, and the counts of
+    // each (words, numbers, characters, spaces as counted) written there on success.
+    const std::vector<PartMark>* partMarks = nullptr;
+    TextPartCounts* partCounts = nullptr;
 };
 
 enum class CountResult {

@@ -19,6 +19,7 @@
 #include "io/Latin1List.h"
 #include "office/excel/ExcelExtractor.h"
 #include "office/libreoffice/ConvertingExtractor.h"
+#include "office/odf/OdfSheetsAndSlides.h"
 #include "office/odf/OpenOfficeContent.h"
 #include "office/powerpoint/PowerPointExtractor.h"
 #include "office/publisher/PublisherContent.h"
@@ -43,6 +44,8 @@ std::vector<FileFormat> makeTable()
     static ExcelExtractor excel;
     static PowerPointExtractor powerPoint;
     static OpenOfficeExtractor openDocument;
+    static OdfSpreadsheetExtractor openSpreadsheet;
+    static OdfPresentationExtractor openPresentation;
     static PublisherExtractor publisher;
     static ConvertingExtractor convertedWord(OfficeFamily::Word, ".docx", "MS Word 2007 XML", ".DOCX");
     static ConvertingExtractor convertedExcel(OfficeFamily::Excel, ".xlsx", "Calc MS Excel 2007 XML", ".XLSX");
@@ -99,9 +102,14 @@ std::vector<FileFormat> makeTable()
         &publisherFamily)
         .readers = {{{}, &publisher}};
     row(ExtractionMethod::OpenOffice, "OpenOffice & StarOffice documents",
-        latin1List({"*.sxw", "*.odt", "*.ott", "*.stw", "*.sdw", "*.vor"}),
-        latin1List({".SXW", ".ODT", ".OTT", ".STW", ".SDW", ".VOR"}), {}, &openOfficeFamily)
-        .readers = {{latin1List({".SDW", ".VOR"}), &starOffice}, {{}, &openDocument}};
+        latin1List({"*.sxw", "*.odt", "*.ott", "*.stw", "*.sdw", "*.vor", "*.ods", "*.ots", "*.fods", "*.odp", "*.otp",
+                    "*.fodp"}),
+        latin1List({".SXW", ".ODT", ".OTT", ".STW", ".SDW", ".VOR", ".ODS", ".OTS", ".FODS", ".ODP", ".OTP", ".FODP"}),
+        {}, &openOfficeFamily)
+        .readers = {{latin1List({".SDW", ".VOR"}), &starOffice},
+                    {latin1List({".ODS", ".OTS", ".FODS"}), &openSpreadsheet},
+                    {latin1List({".ODP", ".OTP", ".FODP"}), &openPresentation},
+                    {{}, &openDocument}};
     row(ExtractionMethod::PowerPoint, "Microsoft PowerPoint", latin1List({"*.ppt*", "*.pot*", "*.pps*"}), {},
         latin1List({".PPT", ".POT", ".PPS"}), &powerPointFamily)
         .readers = {{latin1List({".PPT", ".POT", ".PPS"}), &convertedPowerPoint},

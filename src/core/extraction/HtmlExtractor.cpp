@@ -3,6 +3,7 @@
 #include "HtmlEntities.h"
 #include "SoftHyphens.h"
 #include "batch/BatchContext.h"
+#include "io/DeclaredCharset.h"
 #include "io/FileBytes.h"
 #include "io/LargeBuffer.h"
 #include "io/TextFile.h"
@@ -507,6 +508,12 @@ QString HtmlFileText(const char* data, qsizetype size)
     QString text;
     if (!utf16 && !twoBoms && scan<true>(bytes + skip, size - skip, separator, text))
         return text;
+    // Not UTF-8 and no byte-order mark: an 8-bit page read by the character set it declares.
+    if (!utf16 && !bom) {
+        QString decoded;
+        if (DecodeCharset(DeclaredCharset(data, size), data, size, decoded))
+            return scanText<true>(decoded, separator);
+    }
     return scanText<true>(DecodeTextBytes(data, size), separator);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // An optional (soft) hyphen is invisible in running text: left in, it would cut its word in two.
 
+#include "counting/TextParts.h"
+
 #include <QString>
 
 namespace tw {
@@ -11,6 +13,7 @@ inline void DropSoftHyphens(QString& text, qsizetype from = 0)
     const qsizetype first = text.indexOf(QChar(0x00AD), from);
     if (first < 0)
         return;
+    TextPartMarks::dropping(text, first, QChar(0x00AD));
     QChar* d = text.data();
     qsizetype out = first;
     for (qsizetype i = first + 1, n = text.size(); i < n; ++i) {

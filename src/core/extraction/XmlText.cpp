@@ -1,5 +1,8 @@
 #include "XmlText.h"
 
+#include "XmlEntities.h"
+#include "io/DeclaredCharset.h"
+
 #include "io/LargeBuffer.h"
 #include "io/TextFile.h"
 
@@ -117,17 +120,21 @@ private:
     qsizetype m_used;  // code units of res written so far
 };
 
-// The parser reads UTF-8, UTF-16, UTF-32 and ISO-8859-1. Documents declared as windows-1252, as
-// Windows tools write them, are re-encoded as UTF-8 first.
-bool declaresWindows1252(const QByteArray& data)
+// The parser reads UTF-8, UTF-16, UTF-32 and ISO-8859-1. Documents declared in another
+// character set (windows-1252 as Windows tools write them, windows-1251, KOI8-R, Shift_JIS...)
+// are re-encoded as UTF-8 first.
+bool reencodeDeclared(QByteArray& data)
 {
     if (!data.startsWith("<?xml"))
         return false;
-    const qsizetype end = data.indexOf("?>");
-    if (end < 0 || end > 256)
+    const QByteArray charset = DeclaredCharset(data.constData(), data.size());
+    if (charset == "iso-8859-1" || charset == "latin1")
         return false;
-    const QByteArray declaration = data.left(end).toLower();
-    return declaration.contains("encoding") && (declaration.contains("windows-1252") || declaration.contains("cp1252"));
+    QString text;
+    if (!DecodeCharset(charset, data.constData(), data.size(), text))
+        return false;
+    data = text.toUtf8();
+    return true;
 }
 
 } // namespace
@@ -148,13 +155,15 @@ bool GetXmlText(QByteArray data, const XmlTextOptions& options, QString& res, in
 {
     pugi::xml_document doc;
     // Comments and processing instructions are kept as nodes: an element holding one besides
-    // its text has no single value. Entities declared in a DTD are never expanded.
+    // its text has no single value.
     const unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
     pugi::xml_encoding encoding = pugi::encoding_auto;
-    if (declaresWindows1252(data)) {
-        data = DecodeWindows1252(data.constData(), data.size()).toUtf8();
+    if (reencodeDeclared(data))
         encoding = pugi::encoding_utf8;
-    }
+    // The parser knows the predefined entities only: the internal ones of the DTD are
+    // replaced first (in the ASCII-compatible encodings, where "<!ENTITY" is found as bytes).
+    if (data.contains("<!ENTITY"))
+        ExpandDtdEntities(data);
     const pugi::xml_parse_result parsed = doc.load_buffer_inplace(data.data(), size_t(data.size()), flags, encoding);
     // After a parse error the tree holds what was read before it. The values take fewer UTF-16
     // code units than the document has bytes; pages set aside but not written cost nothing.

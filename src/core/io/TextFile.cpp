@@ -42,8 +42,7 @@ bool SaveWideStringToFile(const QString& s, const QString& fileName, QString* er
 QString DecodeWindows1252(const char* data, qsizetype size)
 {
     QString out = UninitializedText(size);
-    bool zero = false;
-    out.truncate(decodeWindows1252(data, size, reinterpret_cast<char16_t*>(out.data()), &zero));
+    decodeWindows1252(data, size, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 

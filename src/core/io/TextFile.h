@@ -23,7 +23,7 @@ bool LoadWideStringFromFile(const QString& fileName, QString& s, QString* error 
 // The decoding part of LoadWideStringFromFile, for bytes already in memory.
 QString DecodeTextBytes(const char* data, qsizetype size);
 
-// Legacy 8-bit text (Windows-1252) up to the first zero byte.
+// Legacy 8-bit text (Windows-1252), one character a byte (a zero byte is U+0000).
 QString DecodeWindows1252(const char* data, qsizetype size);
 
 } // namespace tw

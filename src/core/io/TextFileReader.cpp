@@ -101,18 +101,12 @@ const char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0
 
 }  // namespace
 
-qsizetype decodeWindows1252(const char* data, qsizetype size, char16_t* out, bool* zero)
+void decodeWindows1252(const char* data, qsizetype size, char16_t* out)
 {
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char b = static_cast<unsigned char>(data[i]);
-        if (b == 0) {
-            *zero = true;
-            return i;
-        }
         out[i] = b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b);
     }
-    *zero = false;
-    return size;
 }
 
 TextFileReader::TextFileReader(qsizetype chunkBytes) : m_chunk(std::max<qsizetype>(chunkBytes, 16))
@@ -339,14 +333,13 @@ qsizetype TextFileReader::readWindows1252(char16_t* out, qsizetype room)
     if (m_rawLength < take && fill(take - m_rawLength) < 0)
         return failed(m_device->errorString());
     const qsizetype n = std::min(m_rawLength, take);
-    bool zero = false;
-    const qsizetype units = decodeWindows1252(m_raw.constData(), n, out, &zero);
+    decodeWindows1252(m_raw.constData(), n, out);
     std::memmove(m_raw.data(), m_raw.constData() + n, size_t(m_rawLength - n));
     m_rawLength -= n;
     m_position += n;
-    if (zero || (m_rawLength == 0 && m_device->atEnd()))
+    if (m_rawLength == 0 && m_device->atEnd())
         m_ended = true;
-    return units;
+    return n;
 }
 
 qsizetype TextFileReader::readUtf16(char16_t* out, qsizetype room)

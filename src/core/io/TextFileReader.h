@@ -83,8 +83,8 @@ private:
 // Decodes everything a reader gives into one string (the reader must be open).
 bool ReadAllText(TextFileReader& reader, QString& s, QString* error);
 
-// Legacy 8-bit bytes (Windows-1252) into out up to the first zero byte: the units written;
-// *zero tells whether a zero byte ended them.
-qsizetype decodeWindows1252(const char* data, qsizetype size, char16_t* out, bool* zero);
+// Legacy 8-bit bytes (Windows-1252) into out, one unit a byte; a zero byte is U+0000, as in
+// a UTF-8 text (the text goes on after it).
+void decodeWindows1252(const char* data, qsizetype size, char16_t* out);
 
 }  // namespace tw

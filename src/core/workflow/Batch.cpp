@@ -130,6 +130,8 @@ BatchFileReport AnalysisSession::processListFile(int k, const QString& file, con
     if (report.outcome == ProcessOutcome::Failed)
         report.error = lastError;
     report.sentences = m_files.takeSentences();
+    if (report.outcome == ProcessOutcome::Added && !oldRows)
+        report.parts = m_files.parts();
     report.extractionFailed = ctx.ExtractionFailed;
     report.failureReason = ctx.ExtractionFailureReason;
     ctx.ExtractionFailed = failedBefore || report.extractionFailed;

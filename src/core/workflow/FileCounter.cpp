@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace tw {
 
@@ -90,6 +91,13 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
 {
     m_counted = false;
     m_sentences.clear();
+    m_parts.reset();
+    // Counting part by part, the readers note where each part of the text begins.
+    std::optional<TextPartMarks> marks;
+    if (ctx.CountParts) {
+        marks.emplace();
+        m_parts = std::make_shared<TextPartCounts>();
+    }
     QString text;  // the file's text while it is processed
     int usefullChars = 0;
     if (ctx.host && !ctx.OleProcessing)
@@ -128,7 +136,12 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
     const bool exportMode = ctx.ExportingText && ctx.ExportWithoutNumbers;
     if (streamed || !text.isEmpty() || exportMode) {
         const TWordStats before = stats;
+        // Custom blocks leave no part where it was: their text is all the body's.
+        m_countCtx.partMarks = marks && !ctx.CustomAnalysisOn ? &marks->marks() : nullptr;
+        m_countCtx.partCounts = m_parts.get();
         const CountResult r = streamed ? Count(ctx, *streamed, stats) : Count(ctx, text, stats, exportMode);
+        m_countCtx.partMarks = nullptr;
+        m_countCtx.partCounts = nullptr;
         if (r == CountResult::Cancelled)
             return ProcessOutcome::Cancelled;
         if (r == CountResult::OutOfMemory) {
@@ -152,6 +165,13 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
         return ProcessOutcome::Cancelled;
     // Separators inserted by extraction were counted as spaces.
     stats.Spaces = stats.Spaces > usefullChars ? stats.Spaces - usefullChars : 0;
+    if (m_parts) {
+        if (m_counted)
+            SettlePartSpaces(*m_parts, ctx.CustomAnalysisOn ? std::vector<PartMark>() : marks->marks(), usefullChars,
+                             stats.Spaces);
+        else
+            *m_parts = TextPartCounts();
+    }
     if (ctx.ExportingText) {
         try {
             ctx.ExportedText += text;

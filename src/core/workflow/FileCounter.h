@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <utility>
+#include <memory>
 
 namespace tw {
 
@@ -41,6 +42,9 @@ public:
     // counted (only then do the MS fields come from OfficeCounts).
     ProcessOutcome ReadFile(const QString& file, BatchContext& ctx, TWordStats& stats, QString* error);
     bool counted() const { return m_counted; }
+    // With ctx.CountParts: the last file's counts part by part (they add up to its row's);
+    // null otherwise.
+    std::shared_ptr<const TextPartCounts> parts() const { return m_parts; }
 
     // The tallies of the last counted text when they are kept (empty otherwise).
     void takeTallies(FrequencyTable& words, FrequencyTable& sentences) { m_counter.takeTallies(words, sentences); }
@@ -55,6 +59,7 @@ private:
     TextCounter m_counter;
     bool m_counted = false;
     QStringList m_sentences;
+    std::shared_ptr<TextPartCounts> m_parts;
 };
 
 } // namespace tw

@@ -57,6 +57,7 @@ struct Job {
     FrequencyTable words;
     FrequencyTable sentences;
     QStringList sentenceTexts;  // with CollectSentences
+    std::shared_ptr<const TextPartCounts> parts;
 };
 
 // Shared between the calling thread and the reading threads; every field under mutex.
@@ -219,6 +220,7 @@ void Runner::readFile(Job& job, BatchContext& c, FileCounter& counter)
         job.error = ExceptionText(std::current_exception());
     }
     job.counted = job.outcome == ProcessOutcome::Added && counter.counted();
+    job.parts = counter.parts();
     // Tallies of a file that gets no row are never merged.
     counter.takeTallies(job.words, job.sentences);
     job.sentenceTexts = counter.takeSentences();
@@ -333,6 +335,8 @@ bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
     report.failureReason = job->failureReason;
     report.error = job->error;
     report.sentences = std::move(job->sentenceTexts);
+    if (job->outcome == ProcessOutcome::Added)
+        report.parts = job->parts;
     if (job->outcome == ProcessOutcome::Added) {
         if (job->counted)
             SetOfficeCounts(job->stats, m_officeCounts);

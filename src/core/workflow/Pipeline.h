@@ -55,6 +55,8 @@ struct BatchFileReport {
     QString failureReason;          // ctx.ExtractionFailureReason of this file
     QString error;                  // Failed: why
     QStringList sentences;          // with ctx.CollectSentences: the sentences counted in it
+    // With ctx.CountParts, a file that got its row: its counts part by part.
+    std::shared_ptr<const TextPartCounts> parts;
 };
 
 // How one batch loop runs and whom it tells about each file (on the thread that runs it).

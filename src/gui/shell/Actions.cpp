@@ -68,6 +68,7 @@ const QVector<ActionDef>& actionTable()
         {"AAbout", "About", nullptr, false},
         // The list's popup menu
         {"AOpenFile", "Open file", nullptr, false},
+        {"ACountByPart", "Count by part", nullptr, false},
         {"ASelectAll", "All", "Ctrl+A", false},
         {"ASelectNone", "None", "Ctrl+N", false},
         {"ASelectInverse", "Inverse", "Ctrl+I", false},

@@ -10,11 +10,12 @@
 #include "clipboard/Desktop.h"
 #include "custom/CustomTextAnalysis.h"
 #include "dialogs/ErrorDialog.h"
+#include "dialogs/FileFormatSelection.h"
+#include "dialogs/InputRate.h"
 #include "extraction/Formats.h"
 #include "invoice/InvoiceCommand.h"
 #include "invoice/StatisticsExporter.h"
-#include "dialogs/FileFormatSelection.h"
-#include "dialogs/InputRate.h"
+#include "list/CountByPartDialog.h"
 #include "list/FileListModel.h"
 #include "list/FileListView.h"
 #include "options/OptionBinder.h"
@@ -31,9 +32,9 @@
 #include "stats/StatsPanel.h"
 #include "stats/TextStatisticsPage.h"
 #include "stats/TranslationAnalysisCommand.h"
-#include "web/SiteGrabber.h"
-#include "tools/Tagscrubber.h"
 #include "textexport/TextExportCommands.h"
+#include "tools/Tagscrubber.h"
+#include "web/SiteGrabber.h"
 #include "workflow/FileList.h"
 #include "workflow/PathList.h"
 
@@ -294,6 +295,7 @@ void TfrmMain::buildMenus()
     m_popupList->setObjectName(QStringLiteral("PopupList"));
     auto add = [this](QMenu* m, const char* name) { m->addAction(action(QLatin1String(name))); };
     add(m_popupList, "AOpenFile");
+    add(m_popupList, "ACountByPart");
     m_popupList->addSeparator();
     add(m_popupList, "AAddFile");
     add(m_popupList, "AAddFolder");
@@ -677,6 +679,14 @@ void TfrmMain::connectCommands()
     onAction("ARenameFile", [this] { ARenameFileExecute(); });
     onAction("AChangeRate", [this] { AChangeRateExecute(); });
     onAction("AOpenFile", [this] { AOpenFileExecute(); });
+    onAction("ACountByPart", [this] {
+        const QVector<int> rows = m_list->selectedRows();
+        if (m_model->rowCount() == 0 || rows.isEmpty())
+            return;
+        takeOptions();
+        (new CountByPartDialog(this, m_model->row(rows.first()).Values[tw::ColFilePath], m_session.ctx.options))
+            ->show();
+    });
     onAction("AExitProgram", [this] { close(); });
     onAction("ACountStatistics", [this] { ACountStatisticsExecute(); });
     onAction("AAnalyze", [this] { AAnalyzeExecute(); });

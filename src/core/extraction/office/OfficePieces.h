@@ -2,6 +2,7 @@
 // How office readers put a document's text together: every piece is preceded by the
 // separator U+0000 U+0020, and the two characters are counted in usefullChars.
 
+#include "counting/TextParts.h"
 #include "extraction/SoftHyphens.h"
 
 #include <QString>
@@ -10,6 +11,7 @@ namespace tw {
 
 inline void AppendSeparator(QString& res, int& usefullChars)
 {
+    TextPartMarks::note(res, usefullChars);  // the piece's part begins with its separator
     res += QChar(0x0000);
     res += QChar(0x0020);
     usefullChars += 2;

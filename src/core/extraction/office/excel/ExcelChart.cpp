@@ -1,7 +1,9 @@
 #include "ExcelChart.h"
 #include "extraction/office/XmlNodes.h"
 
+#include "extraction/office/OfficePieces.h"
 #include "extraction/office/SmartArt.h"
+#include "settings/Options.h"
 
 #include <QHash>
 #include <QStringList>
@@ -101,6 +103,21 @@ bool ReadExcelChart(const OoxmlPackage& pkg, const QString& chartPart, ExcelChar
         chart.axes[k].title = readTitle(childLocal(*it, "title"), QStringLiteral("Axis Title"));
     }
     return true;
+}
+
+void AppendChartTitles(const OoxmlPackage& pkg, const QString& chartPart, const Options& options, QString& res,
+                       int& usefullChars)
+{
+    ExcelChart chart;
+    if (chartPart.isEmpty() || !ReadExcelChart(pkg, chartPart, chart))
+        return;  // this chart is skipped
+    if (options.checked(opt::BoxExcelIncludeChartTitles) && chart.title.has)
+        AppendPiece(res, usefullChars, chart.title.text);
+    if (options.checked(opt::BoxExcelIncludeChartAxis)) {
+        for (const ExcelChart::Axis& axis : chart.axes)
+            if (axis.exists && axis.title.has)
+                AppendPiece(res, usefullChars, axis.title.text);
+    }
 }
 
 } // namespace tw

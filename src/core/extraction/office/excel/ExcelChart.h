@@ -25,4 +25,11 @@ struct ExcelChart {
 
 bool ReadExcelChart(const OoxmlPackage& pkg, const QString& chartPart, ExcelChart& chart, QString* error = nullptr);
 
+class Options;
+
+// Appends the chart's title and axis titles as pieces, as the chart options of the Excel page
+// ask ("Charts" is the caller's to check); a chart that cannot be read adds nothing.
+void AppendChartTitles(const OoxmlPackage& pkg, const QString& chartPart, const Options& options, QString& res,
+                       int& usefullChars);
+
 } // namespace tw

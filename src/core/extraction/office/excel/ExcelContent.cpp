@@ -54,21 +54,6 @@ void appendShapes(const ExcelWorkbook& book, const QVector<DrawingShape>& shapes
     }
 }
 
-void appendChart(const ExcelWorkbook& book, const QString& chartPart, QString& res, int& usefullChars,
-                 BatchContext& ctx)
-{
-    ExcelChart chart;
-    if (!ReadExcelChart(book.package(), chartPart, chart))
-        return;  // this chart is skipped
-    if (ctx.options.checked(opt::BoxExcelIncludeChartTitles) && chart.title.has)
-        AppendPiece(res, usefullChars, chart.title.text);
-    if (ctx.options.checked(opt::BoxExcelIncludeChartAxis)) {
-        for (const ExcelChart::Axis& axis : chart.axes)
-            if (axis.exists && axis.title.has)
-                AppendPiece(res, usefullChars, axis.title.text);
-    }
-}
-
 } // namespace
 
 bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars, BatchContext& ctx, QString* error)
@@ -91,6 +76,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             progress(ctx, QStringLiteral("Parsing plaint text..."));
             // The cells of a hidden sheet are hidden cells: read only when those are asked for.
             if (!sheet.hidden || includeHidden) {
+                const TextPartScope part(sheet.hidden ? TextPart::Hidden : TextPart::Body);
                 QString cells;
                 int skipped = 0;
                 if (!book.cellText(sheet, includeHidden, cells, error, &skipped))
@@ -128,6 +114,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
 
         if (worksheet && o.checked(opt::BoxExcelIncludeComments)) {
             progress(ctx, QStringLiteral("Parsing comments..."));
+            const TextPartScope part(TextPart::Comments);
             QStringList comments;
             if (book.comments(sheet, comments)) {  // a damaged comments part ends only this pass
                 for (const QString& c : comments) {
@@ -142,11 +129,13 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             progress(ctx, QStringLiteral("Parsing shapes..."));
             if (!readShapes())
                 return false;
+            const TextPartScope part(TextPart::Shapes);
             appendShapes(book, shapes, res, usefullChars, ctx, warnedTooDeep);
         }
 
         if (o.checked(opt::BoxExcelIncludeCharts)) {
             progress(ctx, QStringLiteral("Parsing charts..."));
+            const TextPartScope part(TextPart::Charts);
             QStringList charts;
             if (sheet.kind == ExcelSheetKind::ChartSheet) {
                 QString chartPart;
@@ -162,7 +151,7 @@ bool GetExcelContent(const ExcelWorkbook& book, QString& res, int& usefullChars,
             for (const QString& chartPart : charts) {
                 if (ctx.cancelRequested())
                     return true;
-                appendChart(book, chartPart, res, usefullChars, ctx);
+                AppendChartTitles(book.package(), chartPart, ctx.options, res, usefullChars);
             }
         }
     }

@@ -68,18 +68,6 @@ bool isPlainInteger(const std::string& v)
     return true;
 }
 
-QString quoted(const QString& text)
-{
-    bool special = false;
-    for (const QChar c : text)
-        special = special || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
-    if (!special)
-        return text;
-    QString q = text;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + FoldTabs(q) + QLatin1Char('"');
-}
-
 double isoToSerial(const QString& iso, bool date1904, bool* ok)
 {
     QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
@@ -399,7 +387,7 @@ struct SheetHandler {
             return;
         if (!cells.isEmpty() && cells.last().col >= col)
             sorted = false;
-        cells.push_back({col, quoted(text)});
+        cells.push_back({col, QuoteCellText(text)});
     }
 
     void endRow()
@@ -491,6 +479,18 @@ QString DecodeXString(const QString& s)
         out += s.at(i);
     }
     return out;
+}
+
+QString QuoteCellText(const QString& text)
+{
+    bool special = false;
+    for (const QChar c : text)
+        special = special || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
+    if (!special)
+        return text;
+    QString q = text;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + FoldTabs(q) + QLatin1Char('"');
 }
 
 QString FoldTabs(const QString& text)

@@ -41,4 +41,8 @@ bool ReadSheetCellText(const QByteArray& xml, const QVector<QString>& sharedStri
 // Runs of tabs as one tab, tabs at the very end dropped.
 QString FoldTabs(const QString& text);
 
+// A cell's text as copying gives it: in quotes (inner quotes doubled, tabs folded) when it
+// holds a line break or a tab.
+QString QuoteCellText(const QString& text);
+
 } // namespace tw::xlsx

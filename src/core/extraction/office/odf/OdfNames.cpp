@@ -23,6 +23,7 @@ const KnownNamespace kKnown[] = {
     {"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0", Ns::Dr3d},
     {"urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0", Ns::Field},
     {"urn:org:documentfoundation:names:experimental:office:xmlns:loext:1.0", Ns::LoExt},
+    {"urn:oasis:names:tc:opendocument:xmlns:chart:1.0", Ns::Chart},
     {"http://openoffice.org/2000/office", Ns::Office},
     {"http://openoffice.org/2000/text", Ns::Text},
     {"http://openoffice.org/2000/table", Ns::Table},
@@ -31,6 +32,7 @@ const KnownNamespace kKnown[] = {
     {"http://www.w3.org/2000/svg", Ns::Svg},
     {"http://openoffice.org/2000/presentation", Ns::Presentation},
     {"http://openoffice.org/2000/dr3d", Ns::Dr3d},
+    {"http://openoffice.org/2000/chart", Ns::Chart},
 };
 
 Ns nsOfUri(const char* uri)

@@ -9,7 +9,7 @@
 
 namespace tw::odf {
 
-enum class Ns : unsigned char { Other, Office, Text, Table, Draw, Style, Svg, Presentation, Dr3d, Field, LoExt };
+enum class Ns : unsigned char { Other, Office, Text, Table, Draw, Style, Svg, Presentation, Dr3d, Field, LoExt, Chart };
 
 // The namespace scopes of one walk through a document. enter()/leave() follow the walk;
 // forNode() starts a walk in the middle of a document.

@@ -1,6 +1,9 @@
 #include "OdfParts.h"
 
 #include "extraction/office/OoxmlPackage.h"
+#include "io/TextFile.h"
+
+#include <QFile>
 
 namespace tw::odf {
 
@@ -38,6 +41,61 @@ bool loadOdfParts(const OoxmlPackage& package, OdfParts& parts, QString* error)
         return false;
     }
     parts.automaticStyles = childElement(names, parts.root, Ns::Office, "automatic-styles");
+    return true;
+}
+
+bool isEncryptedPackage(const OoxmlPackage& package)
+{
+    QByteArray manifest;
+    return package.hasPart(QStringLiteral("META-INF/manifest.xml"))
+        && package.readPart(QStringLiteral("META-INF/manifest.xml"), manifest) && manifest.contains(":encryption-data");
+}
+
+bool loadOdfFile(const QString& path, OoxmlPackage& package, OdfParts& parts, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.peek(2) == "PK") {
+        f.close();
+        if (!package.open(path, error))
+            return false;
+        if (isEncryptedPackage(package)) {
+            if (error)
+                *error = QStringLiteral("The document is password-protected.");
+            return false;
+        }
+        return loadOdfParts(package, parts, error);
+    }
+    // A flat document: one XML file.
+    if (f.size() > OoxmlPackage::kMaxPartSize) {
+        if (error)
+            *error = fileTooLargeText();
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    const pugi::xml_parse_result r =
+        parts.content.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!r) {
+        if (error)
+            *error = QStringLiteral("Damaged XML: %1").arg(QString::fromUtf8(r.description()));
+        return false;
+    }
+    parts.root = parts.content.document_element();
+    Names names;
+    names.enter(parts.root);
+    parts.body = childElement(names, parts.root, Ns::Office, "body");
+    if (!names.is(parts.root, Ns::Office, "document") || !parts.body) {
+        if (error)
+            *error = QStringLiteral("The file is not an office document");
+        return false;
+    }
+    parts.automaticStyles = childElement(names, parts.root, Ns::Office, "automatic-styles");
+    parts.masterStyles = childElement(names, parts.root, Ns::Office, "master-styles");
+    parts.pageAutomaticStyles = parts.automaticStyles;
     return true;
 }
 

@@ -29,6 +29,14 @@ bool loadOdfParts(const OoxmlPackage& package, OdfParts& parts, QString* error);
 // Loads styles.xml only (when there is one).
 void loadOdfStyles(const OoxmlPackage& package, OdfParts& parts);
 
+// A whole document as the office suite saves it: a package (zip) with content.xml and
+// styles.xml, or a flat XML file (.fods, .fodp) holding all in office:document. Fails on a
+// password-protected package and on content that is no office document.
+bool loadOdfFile(const QString& path, OoxmlPackage& package, OdfParts& parts, QString* error);
+
+// The manifest gives encryption data for the parts saved with a password.
+bool isEncryptedPackage(const OoxmlPackage& package);
+
 // The first child element of parent with this name, in the scopes of names.
 pugi::xml_node childElement(const Names& names, const pugi::xml_node& parent, Ns ns, const char* local);
 

@@ -3,8 +3,11 @@
 // joined by a separator, the document's white-space rules applied, frames and notes kept apart
 // (a note leaves its citation in the text), tracked deletions still part of the text.
 
+#include "OdfDrawing.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <pugixml.hpp>
 
@@ -29,6 +32,10 @@ struct TextCollection {
     QStringList frames;
     QStringList footnotes;
     QStringList endnotes;
+    QStringList headers;  // of the page styles, in their order: header, left, first page
+    QStringList footers;
+    QStringList comments;            // office:annotation, in document order
+    QVector<DrawingPiece> drawings;  // drawing shapes and text boxes of the body
 };
 
 // Content to walk and the automatic styles of the same file (a frame whose style has no parent

@@ -1,7 +1,11 @@
 #include "OdfTextDocument.h"
 
+#include "OdfDrawing.h"
 #include "OdfParts.h"
 #include "extraction/office/OoxmlPackage.h"
+
+#include <cstring>
+#include <string>
 
 namespace tw::odf {
 
@@ -17,12 +21,26 @@ bool isTextPackage(const OoxmlPackage& package)
         || mimetype.startsWith("application/vnd.sun.xml.writer");
 }
 
-// The manifest gives encryption data for the parts saved with a password.
-bool isEncrypted(const OoxmlPackage& package)
+// The headers and footers of every page style that shows them: the header (or footer) of all
+// pages or the right ones, of the left pages, of the first page.
+void collectPageStyles(const pugi::xml_node& masterStyles, TextCollection& out)
 {
-    QByteArray manifest;
-    return package.hasPart(QStringLiteral("META-INF/manifest.xml"))
-        && package.readPart(QStringLiteral("META-INF/manifest.xml"), manifest) && manifest.contains(":encryption-data");
+    for (const pugi::xml_node& page : masterStyles.children()) {
+        if (std::strcmp(localPart(page.name()), "master-page") != 0)
+            continue;
+        for (const char* kind : {"header", "footer"}) {
+            const std::string left = std::string(kind) + "-left", first = std::string(kind) + "-first";
+            for (const pugi::xml_node& c : page.children()) {
+                const char* local = localPart(c.name());
+                if (std::strcmp(local, kind) != 0 && left != local && first != local)
+                    continue;
+                if (std::strcmp(Names::attr(c, "display").value(), "false") == 0)
+                    continue;
+                (std::strcmp(kind, "header") == 0 ? out.headers : out.footers)
+                    << containerText(c, TextConventions::textDocument());
+            }
+        }
+    }
 }
 
 } // namespace
@@ -36,7 +54,7 @@ bool readTextDocument(const QString& path, TextCollection& out, QString* error)
 bool readTextDocument(const OoxmlPackage& package, TextCollection& out, QString* error)
 {
     out = TextCollection();
-    if (isEncrypted(package)) {
+    if (isEncryptedPackage(package)) {
         if (error)
             *error = QStringLiteral("The document is password-protected.");
         return false;
@@ -48,6 +66,7 @@ bool readTextDocument(const OoxmlPackage& package, TextCollection& out, QString*
         loadOdfStyles(package, parts);
         collectTextDocument(TextSource(), {parts.masterStyles, parts.pageAutomaticStyles},
                             TextConventions::textDocument(), out);
+        collectPageStyles(parts.masterStyles, out);
         return true;
     }
     if (!loadOdfParts(package, parts, error))
@@ -69,6 +88,11 @@ bool readTextDocument(const OoxmlPackage& package, TextCollection& out, QString*
     }
     collectTextDocument({textRoot, parts.automaticStyles}, {parts.masterStyles, parts.pageAutomaticStyles},
                         TextConventions::textDocument(), out);
+    collectPageStyles(parts.masterStyles, out);
+    out.comments = annotationTexts(textRoot);
+    DrawingWalk drawings(nullptr, [&out](const DrawingPiece& p) { out.drawings.push_back(p); });
+    drawings.skipTextFrames(parts.automaticStyles);
+    drawings.walk(textRoot);
     return true;
 }
 

@@ -11,16 +11,33 @@ void GetOOContent(const odf::TextCollection& doc, const Options& options, QStrin
 {
     if (options.checked(opt::BoxOOText))
         AppendPiece(res, usefullChars, doc.body);
-    const auto appendAll = [&](const QStringList& pieces) {
+    const auto appendAll = [&](const QStringList& pieces, TextPart part) {
+        const TextPartScope scope(part);
         for (const QString& piece : pieces)
             AppendPiece(res, usefullChars, piece);
     };
     if (options.checked(opt::BoxOOTextFrames))
-        appendAll(doc.frames);
+        appendAll(doc.frames, TextPart::Shapes);
     if (options.checked(opt::BoxOOFootNotes))
-        appendAll(doc.footnotes);
+        appendAll(doc.footnotes, TextPart::Footnotes);
     if (options.checked(opt::BoxOOEndNotes))
-        appendAll(doc.endnotes);
+        appendAll(doc.endnotes, TextPart::Footnotes);
+    // Headers, footers, comments and drawings under the options they have for Word documents.
+    if (options.checked(opt::BoxWordIncludeHeaders))
+        appendAll(doc.headers, TextPart::Headers);
+    if (options.checked(opt::BoxWordIncludeFooters))
+        appendAll(doc.footers, TextPart::Headers);
+    if (options.checked(opt::BoxWordIncludeComments))
+        appendAll(doc.comments, TextPart::Comments);
+    const TextPartScope shapes(TextPart::Shapes);
+    odf::DrawingOptions drawings;
+    drawings.textBoxes = options.checked(opt::BoxWordIncludeTextBoxes);
+    drawings.autoShapes = options.checked(opt::BoxWordIncludeAutoShapes);
+    drawings.wordArt = options.checked(opt::BoxWordIncludeWordArt);
+    drawings.grouped = options.checked(opt::BoxWordIncludeGrouped);
+    for (const odf::DrawingPiece& p : doc.drawings)
+        if (odf::wanted(drawings, p))
+            AppendPiece(res, usefullChars, p.text);
 }
 
 void OpenOfficeExtractor::Extract(const QString& path, QString& res, int& usefullChars, BatchContext& ctx)

@@ -9,7 +9,8 @@ namespace tw {
 class Options;
 
 // Appends, as the options ask: the body text, each text frame, each footnote, each endnote,
-// every one as a piece of its own (separator U+0000 U+0020 first, counted in usefullChars).
+// then (under the options of Word documents) each header, footer, comment and drawing, every
+// one as a piece of its own (separator U+0000 U+0020 first, counted in usefullChars).
 void GetOOContent(const odf::TextCollection& doc, const Options& options, QString& res, int& usefullChars);
 
 // Reads .odt, .ott and the older .sxw and .stw files itself.

@@ -1,9 +1,10 @@
 #include "PPTContent.h"
 
+#include "batch/BatchContext.h"
 #include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
 #include "extraction/office/ProcessChart.h"
-#include "batch/BatchContext.h"
+#include "extraction/office/excel/ExcelChart.h"
 
 namespace tw {
 
@@ -26,6 +27,7 @@ void appendDiagram(const Presentation& p, const QString& dataPart, QString& res,
 
 void appendTable(const DrawingShape& s, QString& res, int& usefullChars)
 {
+    const TextPartScope part(TextPart::Tables);
     for (const QStringList& row : s.table)
         for (const QString& cell : row)
             AppendPiece(res, usefullChars, cell);
@@ -40,6 +42,8 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
             break;
         if (!o.checked(opt::BoxPPTIncludeGrouped) && GroupItemsCount(s) > 1)
             continue;
+        // A slide's placeholders are its body; everything else its shapes, tables or charts.
+        const TextPartScope part(s.type == ShapeType::Placeholder ? TextPart::Body : TextPart::Shapes);
         switch (s.type) {
         case ShapeType::AutoShape:
         case ShapeType::Freeform:  // a shape of custom geometry shows its text like any autoshape
@@ -75,6 +79,13 @@ void appendElements(const Presentation& p, const QVector<DrawingShape>& shapes, 
             if (o.checked(opt::BoxPPTIncludeDiagrams))
                 appendDiagram(p, s.diagramPart, res, usefullChars);
             break;
+        case ShapeType::Chart:
+            // Under the chart options of the Excel page, as a workbook's charts.
+            if (o.checked(opt::BoxExcelIncludeCharts)) {
+                const TextPartScope chartPart(TextPart::Charts);
+                AppendChartTitles(p.package(), s.chartPart, o, res, usefullChars);
+            }
+            break;
         default:
             break;
         }
@@ -105,6 +116,7 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
 
         if (o.checked(opt::BoxPPTIncludeComments)) {
             progress(ctx, QStringLiteral("Parsing comments..."));
+            const TextPartScope part(TextPart::Comments);
             QStringList comments;
             if (presentation.slideComments(s - 1, comments)) {
                 for (const QString& c : comments) {
@@ -120,10 +132,16 @@ void GetPPTContent(const Presentation& presentation, QString& res, int& usefullC
 
         if (o.checked(opt::BoxPPTIncludeNotes)) {
             progress(ctx, QStringLiteral("Parsing notes..."));
+            const TextPartScope part(TextPart::Notes);
             QVector<DrawingShape> notes;
             if (presentation.notesShapes(s - 1, notes)) {
+                if (o.checked(opt::BoxPPTIncludeGrouped))
+                    UngroupAll(notes);
                 for (const DrawingShape& shape : notes) {
-                    if (shape.type == ShapeType::Placeholder && shape.hasTextFrame)
+                    // The notes placeholders, and the text boxes and shapes with text put beside them.
+                    const bool box = shape.type == ShapeType::TextBox || shape.type == ShapeType::AutoShape
+                        || shape.type == ShapeType::Freeform;
+                    if (shape.hasTextFrame && (shape.type == ShapeType::Placeholder || (box && !shape.text.isEmpty())))
                         AppendPiece(res, usefullChars, shape.text);
                     if (ctx.cancelRequested())
                         break;

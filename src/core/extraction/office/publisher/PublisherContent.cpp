@@ -47,6 +47,7 @@ void GetPublisherContent(const pub::Document& doc, const Options& options, QStri
         }
         // The master page with the page's number, as far as there are master pages.
         if (p < doc.masterPages.size()) {
+            const TextPartScope part(TextPart::Headers);
             if (headers)
                 AppendPiece(res, usefullChars, doc.masterPages[p].header);
             if (footers)

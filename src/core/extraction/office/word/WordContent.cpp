@@ -1,10 +1,11 @@
 #include "WordContent.h"
 
-#include "extraction/office/ProcessChart.h"
+#include "batch/BatchContext.h"
 #include "extraction/office/OfficeNotice.h"
 #include "extraction/office/OfficePieces.h"
+#include "extraction/office/ProcessChart.h"
+#include "extraction/office/excel/ExcelChart.h"
 #include "settings/Logger.h"
-#include "batch/BatchContext.h"
 
 namespace tw::word {
 
@@ -52,6 +53,13 @@ void takeShape(WordDocument& doc, const QString& ownerPart, const ClassifiedShap
                 ProcessChart(root, res, usefullChars);
         }
         break;
+    case MsoShapeType::Chart:
+        // Under the chart options of the Excel page, as a workbook's charts.
+        if (o.checked(opt::BoxExcelIncludeCharts)) {
+            const TextPartScope part(TextPart::Charts);
+            AppendChartTitles(doc.package(), doc.chartPart(ownerPart, shape), o, res, usefullChars);
+        }
+        break;
     case MsoShapeType::EmbeddedOLEObject:
     case MsoShapeType::LinkedOLEObject:
     case MsoShapeType::OLEControlObject:
@@ -95,6 +103,7 @@ bool takeNotes(WordDocument& doc, NoteKind kind, const char* option, const QStri
     progress(ctx, message);
     if (!ctx.options.checked(option))
         return true;
+    const TextPartScope part(kind == NoteKind::Comments ? TextPart::Comments : TextPart::Footnotes);
     QStringList texts;
     if (!doc.notes(kind, texts, error))
         return false;
@@ -164,14 +173,19 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
     const bool headers = o.checked(opt::BoxWordIncludeHeaders);
     const bool footers = o.checked(opt::BoxWordIncludeFooters);
     bool headerWarned = false;
-    for (const WordSection& section : doc.sections()) {
-        if (ctx.cancelRequested())
-            return true;
-        if (headers
-            && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx, headerWarned))
-            continue;
-        if (footers)
-            takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx, headerWarned);
+    {
+        const TextPartScope part(TextPart::Headers);
+        for (const WordSection& section : doc.sections()) {
+            if (ctx.cancelRequested())
+                return true;
+            if (headers
+                && !takeHeadersFooters(doc, section.headers, section.differentFirstPage, res, usefullChars, ctx,
+                                       headerWarned))
+                continue;
+            if (footers)
+                takeHeadersFooters(doc, section.footers, section.differentFirstPage, res, usefullChars, ctx,
+                                   headerWarned);
+        }
     }
 
     bool stopped = false;
@@ -188,6 +202,7 @@ bool GetWordContent(WordDocument& doc, QString& res, int& usefullChars, BatchCon
         || stopped)
         return stopped;
 
+    const TextPartScope shapePart(TextPart::Shapes);
     progress(ctx, QStringLiteral("Parsing shapes..."));
     if (!ProcessShapes(doc, doc.mainPart(), bodyShapes.floating, res, usefullChars, ctx))
         return true;

@@ -1,6 +1,7 @@
 #include "WordDocument.h"
 
 #include "extraction/office/XmlNames.h"
+#include "extraction/office/XmlNodes.h"
 
 #include <QFile>
 
@@ -263,6 +264,13 @@ QString WordDocument::textEffectText(const ClassifiedShape& shape) const
     o.finalParagraphMark = false;
     o.styles = &m_styles;
     return StoryText(shape.wordTextBox, o);
+}
+
+QString WordDocument::chartPart(const QString& ownerPart, const ClassifiedShape& shape) const
+{
+    if (!shape.chart)
+        return QString();
+    return m_pkg.relationshipById(ownerPart, QString::fromUtf8(relAttr(shape.chart, "id"))).target;
 }
 
 bool WordDocument::diagram(const QString& ownerPart, const ClassifiedShape& shape, DiagramNode& root, QString* error) const

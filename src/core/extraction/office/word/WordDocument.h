@@ -81,6 +81,8 @@ public:
     QString textEffectText(const ClassifiedShape& shape) const;
     // The node tree of a diagram shape anchored in ownerPart.
     bool diagram(const QString& ownerPart, const ClassifiedShape& shape, DiagramNode& root, QString* error = nullptr) const;
+    // The chart part of a chart shape anchored in ownerPart (empty when it has none).
+    QString chartPart(const QString& ownerPart, const ClassifiedShape& shape) const;
 
 private:
     bool readMain(QString* error);
