@@ -61,7 +61,7 @@ QByteArray headerCharset(const std::string& header)
 
 class PoParser {
 public:
-    explicit PoParser(const TranslationUnitHandler& onUnit) : m_onUnit(onUnit) { }
+    PoParser(const TranslationUnitHandler& onUnit, TranslationParts parts) : m_onUnit(onUnit), m_parts(parts) { }
 
     // One line without its line end; false on a syntax error (error() says where).
     bool line(std::string_view s)
@@ -157,8 +157,11 @@ private:
     {
         size_t i = 1;
         for (;;) {
-            const size_t stop = s.find_first_of("\"\\", i);
-            if (stop == std::string_view::npos)
+            // A plain scan: find_first_of would search its set once for every byte.
+            size_t stop = i;
+            while (stop < s.size() && s[stop] != '"' && s[stop] != '\\')
+                ++stop;
+            if (stop == s.size())
                 return fail(QStringLiteral("a string without its closing quote"));
             into.append(s.data() + i, stop - i);
             i = stop + 1;
@@ -239,12 +242,16 @@ private:
         m_first = false;
         TranslationUnit& u = m_unit;
         u.id = decode(m_entry.context);
-        u.source = decode(m_entry.id);
-        u.sourcePlural = decode(m_entry.plural);
+        if (m_parts != TranslationParts::Target) {
+            u.source = decode(m_entry.id);
+            u.sourcePlural = decode(m_entry.plural);
+        }
         u.targetPlurals.clear();
         bool empty = false;
         for (size_t i = 0; i < m_entry.forms.size(); ++i) {
             empty = empty || m_entry.forms[i].empty();
+            if (m_parts == TranslationParts::Source)
+                continue;
             if (i == 0)
                 u.target = decode(m_entry.forms[i]);
             else
@@ -262,6 +269,7 @@ private:
     }
 
     const TranslationUnitHandler& m_onUnit;
+    TranslationParts m_parts;
     Entry m_entry;
     TranslationUnit m_unit;
     std::string* m_field = nullptr;  // where a continuation string goes
@@ -289,9 +297,9 @@ bool parseLines(PoParser& parser, const char* data, qsizetype size, qsizetype& u
 
 }  // namespace
 
-bool readPoUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error)
+bool readPoUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error, TranslationParts parts)
 {
-    PoParser parser(onUnit);
+    PoParser parser(onUnit, parts);
     const auto failed = [&](const QString& reason) {
         if (error)
             *error = reason;

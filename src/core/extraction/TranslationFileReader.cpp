@@ -77,7 +77,10 @@ bool GetTranslationText(QIODevice& device, TranslationFormat format, const Trans
             appendParagraph(res, usefullChars, u.target, QString(), u.targetPlurals);
         return true;
     };
-    if (readTranslationUnits(device, format, count, error))
+    const TranslationParts parts = !target ? TranslationParts::Source
+        : !source                          ? TranslationParts::Target
+                                           : TranslationParts::All;
+    if (readTranslationUnits(device, format, count, error, {}, parts))
         return true;
     res.truncate(before);
     usefullChars = separatorsBefore;

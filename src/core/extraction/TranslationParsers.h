@@ -16,7 +16,7 @@ bool readXliffUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QSt
 bool readTmxUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error,
                   const TmxLanguages& languages);
 bool readTsUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error);
-bool readPoUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error);
+bool readPoUnits(QIODevice& device, const TranslationUnitHandler& onUnit, QString* error, TranslationParts parts);
 
 // The value of the attribute of that local name (any namespace); null when absent.
 const std::string_view* findAttribute(const XmlAttribute* attributes, std::string_view name);

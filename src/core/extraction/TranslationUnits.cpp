@@ -37,11 +37,11 @@ void TextCapture::character(char32_t c)
 }
 
 bool readTranslationUnits(QIODevice& device, TranslationFormat format, const TranslationUnitHandler& onUnit,
-                          QString* error, const TmxLanguages& languages)
+                          QString* error, const TmxLanguages& languages, TranslationParts parts)
 {
     switch (format) {
     case TranslationFormat::Xliff: return readXliffUnits(device, onUnit, error);
-    case TranslationFormat::Po: return readPoUnits(device, onUnit, error);
+    case TranslationFormat::Po: return readPoUnits(device, onUnit, error, parts);
     case TranslationFormat::Tmx: return readTmxUnits(device, onUnit, error, languages);
     case TranslationFormat::Ts: return readTsUnits(device, onUnit, error);
     }
@@ -49,7 +49,7 @@ bool readTranslationUnits(QIODevice& device, TranslationFormat format, const Tra
 }
 
 bool readTranslationUnits(const QString& path, TranslationFormat format, const TranslationUnitHandler& onUnit,
-                          QString* error, const TmxLanguages& languages)
+                          QString* error, const TmxLanguages& languages, TranslationParts parts)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -57,7 +57,7 @@ bool readTranslationUnits(const QString& path, TranslationFormat format, const T
             *error = f.errorString();
         return false;
     }
-    return readTranslationUnits(f, format, onUnit, error, languages);
+    return readTranslationUnits(f, format, onUnit, error, languages, parts);
 }
 
 QList<TranslationUnit> loadTranslationUnits(const QString& path, TranslationFormat format, QString* error,

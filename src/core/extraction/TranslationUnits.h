@@ -55,6 +55,10 @@ struct TmxLanguages {
     QString target;
 };
 
+// Which texts a reader needs: the others may be left empty (the flags, the id and the line
+// are always set).
+enum class TranslationParts { All, Source, Target };
+
 // Called for every unit in document order; returning false stops the reading (which then
 // succeeds). The PO header entry is not a unit; obsolete and untranslatable units are passed on
 // with their flags set.
@@ -65,9 +69,11 @@ using TranslationUnitHandler = std::function<bool(const TranslationUnit&)>;
 // encoding "x-foo"") when the file cannot be read or is damaged; the units before the damage
 // have been handed on.
 bool readTranslationUnits(const QString& path, TranslationFormat format, const TranslationUnitHandler& onUnit,
-                          QString* error = nullptr, const TmxLanguages& languages = {});
+                          QString* error = nullptr, const TmxLanguages& languages = {},
+                          TranslationParts parts = TranslationParts::All);
 bool readTranslationUnits(QIODevice& device, TranslationFormat format, const TranslationUnitHandler& onUnit,
-                          QString* error = nullptr, const TmxLanguages& languages = {});
+                          QString* error = nullptr, const TmxLanguages& languages = {},
+                          TranslationParts parts = TranslationParts::All);
 
 // All units of a file; empty with error set on failure.
 QList<TranslationUnit> loadTranslationUnits(const QString& path, TranslationFormat format, QString* error = nullptr,
