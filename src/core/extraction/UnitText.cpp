@@ -16,8 +16,14 @@ void UnitWriter::add(QStringView unit)
 {
     if (unit.isEmpty())
         return;
-    m_res += unit;
+    // A line break after white space does not end a sentence: the unit's trailing white space
+    // (still counted) goes after its break.
+    qsizetype end = unit.size();
+    while (end > 0 && unit.at(end - 1).isSpace())
+        --end;
+    m_res += unit.left(end);
     m_res += QLatin1String("\r\n");
+    m_res += unit.mid(end);
     m_usefullChars += 2;
 }
 

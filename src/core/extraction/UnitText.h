@@ -21,7 +21,8 @@ class FileBytes;
 class UnitWriter {
 public:
     UnitWriter(QString& res, int& usefullChars) : m_res(res), m_usefullChars(usefullChars) { }
-    // The unit followed by "\r\n" (two separators); an empty unit adds nothing.
+    // The unit followed by "\r\n" (two separators), which goes before the unit's trailing white
+    // space so that it ends the unit's last sentence; an empty unit adds nothing.
     void add(QStringView unit);
     QString& text() { return m_res; }
 
