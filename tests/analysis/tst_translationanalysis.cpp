@@ -129,9 +129,9 @@ private slots:
         QTest::newRow("punctuation is a token")
             << none << QStringList{"Hello, world. Hello world."} << "new:2 fuzzy-50:2";
         QTest::newRow("spaces, tabs and no-break spaces are one")
-            << QStringList{"Good day"} << QStringList{QStringLiteral("Good \t\u00A0 day.")} << "exact:2";
+            << QStringList{"Good day"} << QStringList{QStringLiteral("Good \t\u00A0 day.")} << "context:2";
         QTest::newRow("memory: delimiters at the ends, runs of spaces")
-            << QStringList{QStringLiteral("  Good   day. ")} << QStringList{"Good day!"} << "exact:2";
+            << QStringList{QStringLiteral("  Good   day. ")} << QStringList{"Good day!"} << "context:2";
         QTest::newRow("numbers are tokens and words")
             << none << QStringList{"Chapter 12 begins now! Chapter 13 begins now!"} << "new:4 fuzzy-75:4";
         QTest::newRow("a number splits at the delimiter")

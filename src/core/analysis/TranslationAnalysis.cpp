@@ -377,6 +377,11 @@ AnalysisResult Analyzer::run(const QVector<MemoryFile>& memory, const QVector<An
         m_firstUnit[size_t(m_units[size_t(u)].text)] = u;
     }
     rankTokens();
+    // Every text may be indexed: room for all at once instead of growing by copies.
+    m_itemText.reserve(size_t(m_texts.size()));
+    m_meeting.reserve(size_t(m_texts.size()));
+    m_elemBegin.reserve(size_t(m_texts.size()) + 1);
+    m_elements.reserve(m_tokens.size());
     for (const Unit& u : m_units)
         if (m_itemOf[size_t(u.text)] < 0)
             index(u.text);
