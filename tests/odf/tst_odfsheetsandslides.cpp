@@ -289,7 +289,7 @@ private slots:
                                      "</table:table></office:spreadsheet>")));
         extract(path, {}, {});
         QVERIFY(m_ctx->ExtractionFailed);
-        QVERIFY(m_host->errors.join(QLatin1Char('\n')).contains(QLatin1String("repeated cells")));
+        QVERIFY(m_host->details.join(QLatin1Char('\n')).contains(QLatin1String("repeated cells")));
     }
 
     // A text document's headers, footers, comments and drawings, read under Word's options;
