@@ -19,9 +19,9 @@
 #include <memory>
 
 using namespace tw;
-using twtest::writeFile;
 using twtest::asPieces;
 using twtest::RecordingHost;
+using twtest::writeFile;
 
 namespace {
 
@@ -133,7 +133,6 @@ bool writePackage(const QString& path, const QByteArray& mimetype, const QByteAr
                              {QStringLiteral("content.xml"), contentXml},
                              {QStringLiteral("Object 1/content.xml"), chartPart()}});
 }
-
 
 const QByteArray kPackageChart = "<draw:object xlink:href=\"./Object 1\" xlink:type=\"simple\"/>";
 const QByteArray kInlineChart = "<draw:object><office:document>" + chartBody() + "</office:document></draw:object>";
