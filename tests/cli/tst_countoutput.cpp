@@ -4,9 +4,9 @@
 #include "CliApp.h"
 #include "CliRun.h"
 #include "InterruptGuard.h"
-#include "odf/OdfFixture.h"
 #include "TextWidth.h"
 #include "extraction/office/libreoffice/LibreOfficeServer.h"
+#include "odf/OdfFixture.h"
 #include "testpaths.h"
 #include "workflow/Pipeline.h"
 
@@ -373,13 +373,14 @@ void TestCountOutput::interruptWhileStandardInputIsAwaited()
 void TestCountOutput::partsInEveryFormat()
 {
     const QString doc = m_dir.filePath(QStringLiteral("parts.odt"));
-    QVERIFY(twtest::writeOdt(doc,
-                             "<text:p>Body words here 12.<text:note text:note-class=\"footnote\"><text:note-citation>1"
-                             "</text:note-citation><text:note-body><text:p>A foot note</text:p></text:note-body></text:note>"
-                             "</text:p>",
-                             QByteArray(),
-                             "<style:master-page style:name=\"Standard\"><style:header><text:p>Head line</text:p>"
-                             "</style:header></style:master-page>"));
+    QVERIFY(twtest::writeOdt(
+        doc,
+        "<text:p>Body words here 12.<text:note text:note-class=\"footnote\"><text:note-citation>1"
+        "</text:note-citation><text:note-body><text:p>A foot note</text:p></text:note-body></text:note>"
+        "</text:p>",
+        QByteArray(),
+        "<style:master-page style:name=\"Standard\"><style:header><text:p>Head line</text:p>"
+        "</style:header></style:master-page>"));
     QString jsonOne;
     for (const char* jobs : {"1", "2"}) {
         QProcess* p = cli({"count", "--parts", "--format", "json", "-j", QLatin1String(jobs), doc, m_hello});
@@ -391,7 +392,8 @@ void TestCountOutput::partsInEveryFormat()
         else
             QCOMPARE(out, jsonOne);
     }
-    const QJsonArray files = QJsonDocument::fromJson(jsonOne.toUtf8()).object().value(QStringLiteral("files")).toArray();
+    const QJsonArray files =
+        QJsonDocument::fromJson(jsonOne.toUtf8()).object().value(QStringLiteral("files")).toArray();
     QCOMPARE(files.size(), 2);
     const QJsonObject row = files.at(0).toObject();
     const QJsonObject parts = row.value(QStringLiteral("parts")).toObject();

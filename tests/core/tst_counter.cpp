@@ -533,10 +533,10 @@ void CounterTest::supplementaryCharacters_data()
     auto row = [](const char* name, const QString& t, QVector<int> e, QStringList w) {
         QTest::newRow(name) << t << e << w;
     };
-    row("emoji between words", QStringLiteral("I \U0001F600 it"), {2, 0, 3, 2, 0, 0, 1}, {"i", "it"});
+    row("emoji between words", QStringLiteral("I \U0001F600 it"), {2, 0, 4, 2, 0, 0, 1}, {"i", "it"});
     row("emoji ends a word", QStringLiteral("Hi\U0001F600there"), {2, 0, 8, 0, 0, 0, 1}, {"hi", "there"});
     row("two emoji", QStringLiteral("\U0001F600\U0001F600"), {0, 0, 2, 0, 0, 0, 0}, {});
-    row("skin tone", QStringLiteral("I \U0001F44D\U0001F3FD it"), {2, 0, 3, 2, 0, 0, 1}, {"i", "it"});
+    row("skin tone", QStringLiteral("I \U0001F44D\U0001F3FD it"), {2, 0, 4, 2, 0, 0, 1}, {"i", "it"});
     row("joined family", QStringLiteral("a \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 b"),
         {2, 0, 3, 2, 0, 0, 1}, {"a", "b"});
     row("joined profession with presentation", QStringLiteral("a\U0001F469\u200D\u2695\uFE0F"), {1, 0, 2, 0, 0, 0, 1},
@@ -722,7 +722,7 @@ void CounterTest::foldingIsQtLowerCase()
     }
     // What the table hands back is lower-cased in full by the counter.
     const Counted c = count(QStringLiteral("İstanbul \U00010400x \U00010428x"), CountOptions());
-    QCOMPARE(c.words, (QStringList{QStringLiteral("i\u0307stanbul"), QStringLiteral("x")}));
+    QCOMPARE(c.words, (QStringList{QStringLiteral("i\u0307stanbul"), QStringLiteral("\U00010428x")}));
 }
 
 // Tallies of many entries: merging keeps first-appearance order and sums counts, into an

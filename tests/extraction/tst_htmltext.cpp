@@ -191,7 +191,7 @@ void TestHtmlText::declaredCharset_data()
     QTest::newRow("shift_jis") << QByteArray("<meta charset=shift_jis><p>\x93\xfa\x96\x7b</p>")
                                << QString::fromUtf8("日本\r\n");
     QTest::newRow("declaration in a comment is none")
-        << "<!-- <meta charset=windows-1251> --><p>\xE9t\xE9</p>" << QString::fromUtf8("été\r\n");
+        << QByteArray("<!-- <meta charset=windows-1251> --><p>\xE9t\xE9</p>") << QString::fromUtf8("été\r\n");
     QTest::newRow("valid UTF-8 stays UTF-8")
         << QByteArray("<meta charset=windows-1251><p>\xD0\x94\xD0\xBE\xD0\xBC</p>") << QString::fromUtf8("Дом\r\n");
     QTest::newRow("byte-order mark wins")

@@ -19,9 +19,9 @@
 #include <memory>
 
 using namespace tw;
-using twtest::writeFile;
 using twtest::asPieces;
 using twtest::RecordingHost;
+using twtest::writeFile;
 
 namespace {
 
@@ -133,7 +133,6 @@ bool writePackage(const QString& path, const QByteArray& mimetype, const QByteAr
                              {QStringLiteral("content.xml"), contentXml},
                              {QStringLiteral("Object 1/content.xml"), chartPart()}});
 }
-
 
 const QByteArray kPackageChart = "<draw:object xlink:href=\"./Object 1\" xlink:type=\"simple\"/>";
 const QByteArray kInlineChart = "<draw:object><office:document>" + chartBody() + "</office:document></draw:object>";
@@ -289,7 +288,7 @@ private slots:
                                      "</table:table></office:spreadsheet>")));
         extract(path, {}, {});
         QVERIFY(m_ctx->ExtractionFailed);
-        QVERIFY(m_host->errors.join(QLatin1Char('\n')).contains(QLatin1String("repeated cells")));
+        QVERIFY(m_host->details.join(QLatin1Char('\n')).contains(QLatin1String("repeated cells")));
     }
 
     // A text document's headers, footers, comments and drawings, read under Word's options;

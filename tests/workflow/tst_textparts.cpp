@@ -38,7 +38,6 @@ QStringList partsWithText(const TextPartCounts& counts)
     return keys;
 }
 
-
 }  // namespace
 
 class TestTextParts : public QObject {

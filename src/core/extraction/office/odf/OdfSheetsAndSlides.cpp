@@ -26,7 +26,7 @@ using odf::Ns;
 constexpr qint64 kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 // Code units of one sheet's cell text: repeated cells must not take the machine's memory.
-constexpr qsizetype kMaxSheetText = qsizetype(256) << 20;
+constexpr qsizetype kMaxSheetText = qsizetype(64) << 20;
 
 bool is(const pugi::xml_node& n, const char* local)
 {
