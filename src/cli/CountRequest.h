@@ -53,6 +53,9 @@ struct CommandLineOf {
 int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out, QTextStream& err,
                       bool needPaths = true, const CommandLineOf* other = nullptr);
 
+// How standard input is read: the extension of its copy, by --unknown-as (plain text when skip).
+QString StandardInputSuffix(const CountRequest& r);
+
 // The help of "count", wrapped to width columns.
 QString CountHelpText(int width);
 
