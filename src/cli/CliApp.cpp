@@ -152,8 +152,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int run(const QStringList& args)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Streams over devices: a line that names a file which is not UTF-8 is written as bytes.
+    QFile stdoutFile, stderrFile;
+    stdoutFile.open(stdout, QIODevice::WriteOnly);
+    stderrFile.open(stderr, QIODevice::WriteOnly);
+    QTextStream out(&stdoutFile);
+    QTextStream err(&stderrFile);
     const int rc = run(args, out, err);
     out.flush();
     err.flush();

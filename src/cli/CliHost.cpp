@@ -61,8 +61,10 @@ void CliHost::ReportError(const QString& pendingText, const QString& details)
     const FileFailure failure = DescribeFailure(pendingText, details);
     if (!failure.detail.isEmpty())
         Logger::Warning(QStringLiteral("tallywise-cli: %1: %2").arg(currentFile, failure.detail));
-    if (fileProblem.isEmpty())
-        fileProblem = failure.text;
+    // One line a file: what a reader adds about the same failure is for the log only.
+    if (!fileProblem.isEmpty())
+        return;
+    fileProblem = failure.text;
     if (!silenced())
         say(failure.text);
 }

@@ -18,6 +18,15 @@ const QString kAmount = QStringLiteral("Amount");
 const int kTableColumns[] = {ColFileName, ColWords, ColWordsNums, ColChars, ColCharsSpaces,
                              ColSentences, ColLines, ColPages, ColUniqueWords, ColRate};
 
+// The text of a cell of the table or CSV. The name column is the path's own last part: a
+// name that is not UTF-8 keeps its bytes there (the list's column shows it with U+FFFD).
+QString cellText(const TListRecord& row, int column)
+{
+    if (column == ColFileName && hasRawBytes(row.Values[ColFilePath]))
+        return QFileInfo(row.Values[ColFilePath]).fileName();
+    return row.Values[column];
+}
+
 QString csvField(const QString& s)
 {
     if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
@@ -126,7 +135,7 @@ void WriteTable(QTextStream& out, const CountOutput& o)
     for (const TListRecord& row : o.rows) {
         QStringList line;
         for (int c : kTableColumns)
-            line << row.Values[c == ColFileName && o.showPaths ? ColFilePath : c];
+            line << cellText(row, c == ColFileName && o.showPaths ? ColFilePath : c);
         line << FloatToStrMy(RowAmount(row, o.pricing));
         grid << line;
     }
@@ -157,8 +166,8 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
     out << header.join(QLatin1Char(',')) << "\n";
     for (const TListRecord& row : o.rows) {
         QStringList fields;
-        for (const QString& v : row.Values)
-            fields << csvField(v);
+        for (int c = 0; c < kListColumnCount; ++c)
+            fields << csvField(cellText(row, c));
         for (const auto& column : Money::of(RowAmount(row, o.pricing), o.pricing).columns())
             fields << csvField(FloatToStrMy(column.second));
         WriteNativeLine(out, fields.join(QLatin1Char(',')));

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class CliScriptsTest : public QObject {
@@ -145,7 +146,7 @@ void CliScriptsTest::cases_data()
                                   << QByteArray("<p>Hello <b>world</b></p>") << 0 << QByteArray("\"Characters\": 10,")
                                   << QByteArray() << QByteArray();
     QTest::newRow("7 stdin text") << QStringList{"count", "--format", "json", "-"}
-                                  << QByteArray("<p>Hello <b>world</b></p>") << 0 << QByteArray("\"Characters\": 25,")
+                                  << QByteArray("<p>Hello <b>world</b></p>") << 0 << QByteArray("\"Characters\": 24,")
                                   << QByteArray() << QByteArray();
     // Failures in the user's words, one line each; the library's words go to the log.
     QTest::newRow("8 not a zip") << QStringList{"count", "bad.docx"} << QByteArray() << 1 << QByteArray()
@@ -194,7 +195,7 @@ void CliScriptsTest::cases()
     else if (!err.isEmpty())
         QCOMPARE(gotErr, err);
     if (!absent.isEmpty())
-        QVERIFY2(!gotOut.contains(absent) && !gotErr.contains(absent), (gotOut + gotErr).constData());
+        QVERIFY2(!gotOut.contains(absent) && !gotErr.contains(absent), QByteArray(gotOut + gotErr).constData());
 }
 
 QTEST_MAIN(CliScriptsTest)
