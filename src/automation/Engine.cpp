@@ -282,6 +282,7 @@ void Engine::startWork(const QString& key, Job job)
         c.session->ctx.closeServersHook = nullptr;
         c.pricing = PricingOptions::fromOptions(c.session->ctx.options);
         c.before = c.session->OLEStats;
+        c.analysed = true;
         c.limit.start(m_callLimitMs);
     }
     auto session = c.session;
@@ -295,6 +296,8 @@ void Engine::startWork(const QString& key, Job job)
             Client& c = *it->second;
             if (!outcome->text.isEmpty() && c.current.analysis)
                 c.session->OLEStats = c.before;  // the failed file is not the last result
+            else if (c.current.analysis)
+                rememberLastResult(c);
             if (c.current.message.type() == QDBusMessage::MethodCallMessage)
                 c.current.connection.send(outcome->text.isEmpty() ? c.current.message.createReply()
                                                                   : c.current.message.createErrorReply(
@@ -463,17 +466,36 @@ void Engine::AnalyzeFile(const QString& AFile)
     c.session->ctx.closeServersHook = nullptr;
     c.pricing = PricingOptions::fromOptions(c.session->ctx.options);
     const TListRecord before = c.session->OLEStats;
+    c.analysed = true;
     if (!job.work(*c.session).text.isEmpty())
         c.session->OLEStats = before;
+    else
+        rememberLastResult(c);
     m_host->setAutomationBusy(false);
     if (m_analyses == 0)
         m_serverIdle.start();
 }
 
+void Engine::rememberLastResult(const Client& c)
+{
+    m_lastResult = c.session->OLEStats;
+    m_lastPricing = c.pricing;
+}
+
+std::pair<TListRecord, PricingOptions> Engine::lastResult()
+{
+    const Client& c = client(caller());
+    if (!c.analysed)
+        return {m_lastResult, m_lastPricing};
+    return {c.session->OLEStats, c.pricing};
+}
+
 QString Engine::fileStatistic(int id)
 {
+    if (id < 0 || id >= kListColumnCount)
+        return kNotAvailable;
     // A D-Bus string is UTF-8: a name that is not shows U+FFFD (GetFileStatistics has its bytes).
-    return displayPath(client(caller()).session->GetFileStatistic(id));
+    return displayPath(lastResult().first.Values[id]);
 }
 
 QString Engine::GetFileStatistic(int STAT_ID)
@@ -527,10 +549,10 @@ QVariantMap Engine::GetFileStatistics()
     if (!admit())
         return {};
     return serve([this] {
-        const Client& c = client(caller());
-        if (c.session->OLEStats.Values[ColFilePath].isEmpty())
+        const auto [result, pricing] = lastResult();
+        if (result.Values[ColFilePath].isEmpty())
             return QVariantMap();  // nothing analysed yet
-        return toMap(FileValues(c.session->OLEStats, c.pricing));
+        return toMap(FileValues(result, pricing));
     });
 }
 

@@ -213,6 +213,7 @@ private:
     struct Client {
         std::shared_ptr<AnalysisSession> session = std::make_shared<AnalysisSession>();
         PricingOptions pricing;  // the prices of its last result
+        bool analysed = false;   // it asked for an analysis: it reads its own results
         std::deque<Job> queue;
         Job current;
         bool running = false;
@@ -246,12 +247,18 @@ private:
     int interfaceProperty(const QString& interfaceName, const QString& propertyName);
 
     QString fileStatistic(int id);
+    // The caller's last result and its prices: its own once it asked for an analysis, else the
+    // last result of any client (gdbus call opens a connection for each call).
+    std::pair<TListRecord, PricingOptions> lastResult();
+    void rememberLastResult(const Client& c);
     QString statistics(int id) const;
 
     EngineHost* m_host;
     std::map<QString, std::unique_ptr<Client>> m_clients;
     std::optional<QString> m_runningFor;  // a queued call runs for this caller
     int m_analyses = 0;
+    TListRecord m_lastResult;  // of the last analysis that succeeded, whoever asked
+    PricingOptions m_lastPricing;
     int m_callLimitMs = 300000;
     BatchContext m_office;  // holds the shared document server
     QTimer m_serverIdle;

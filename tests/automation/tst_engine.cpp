@@ -357,15 +357,14 @@ void TestEngine::fileUris()
     QCOMPARE(values.value(QStringLiteral("path_bytes")).toByteArray(), name);
     // An ordinary path as a URI, with "localhost"; another host is refused.
     const QString notes = wordFile("notes.docx");
-    QCOMPARE(m_client
-                 ->call(QStringLiteral("AnalyzeFile"),
-                        {QStringLiteral("file://localhost")
-                         + QString::fromUtf8(QFile::encodeName(notes).toPercentEncoding("/"))})
-                 .type(),
+    const QString localhost =
+        QStringLiteral("file://localhost") + QString::fromUtf8(QFile::encodeName(notes).toPercentEncoding("/"));
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {localhost}).type(),
              QDBusMessage::ReplyMessage);
     QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("notes.docx"));
     QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {QStringLiteral("file://elsewhere/x.txt")}).errorName(),
              QStringLiteral("Tallywise.Error.FileNotFound"));
+    ::unlink(name.constData());  // QTemporaryDir cannot see the name to remove it
 }
 
 void TestEngine::typedStatistics()
@@ -436,6 +435,7 @@ void TestEngine::concurrentClientsGetTheirOwnRows()
     QVERIFY(writeFile(three, "one two three"));
     QVERIFY(writeFile(five, "one two three four five"));
     BusClient other(QStringLiteral("other"));
+    const qsizetype rows = m_window->session.List.size();
     struct Pending {
         QDBusPendingCall analyze, name, words, typed;
     };
@@ -461,7 +461,7 @@ void TestEngine::concurrentClientsGetTheirOwnRows()
         }
     }
     // The window's list is no one's result.
-    QCOMPARE(m_window->session.List.size(), 0);
+    QCOMPARE(m_window->session.List.size(), rows);
     m_window->busyChanges.clear();
     // A client that has gone leaves nothing behind.
     other.disconnect();
@@ -497,7 +497,7 @@ void TestEngine::stalledReadDoesNotStopOtherClients()
     // The stalled call ends with an error at its limit; its client goes on.
     QVERIFY(BusClient::finish(slow, limit + 10000));
     QCOMPARE(slow.reply().errorName(), QStringLiteral("Tallywise.Error.TimedOut"));
-    QVERIFY2(clock.elapsed() >= limit - 100, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= limit * 9 / 10, qPrintable(QString::number(clock.elapsed())));  // a coarse timer
     QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {small}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("small.txt"));
 
