@@ -3,11 +3,11 @@
 #include "ProgressBar.h"
 #include "io/NativePath.h"
 
-#include <unistd.h>
 #include <QIODevice>
 #include <QList>
 #include <clocale>
 #include <locale.h>
+#include <unistd.h>
 #include <wchar.h>
 
 namespace tw::cli {

@@ -359,8 +359,7 @@ void TestEngine::fileUris()
     const QString notes = wordFile("notes.docx");
     const QString localhost =
         QStringLiteral("file://localhost") + QString::fromUtf8(QFile::encodeName(notes).toPercentEncoding("/"));
-    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {localhost}).type(),
-             QDBusMessage::ReplyMessage);
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {localhost}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("notes.docx"));
     QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {QStringLiteral("file://elsewhere/x.txt")}).errorName(),
              QStringLiteral("Tallywise.Error.FileNotFound"));
@@ -487,8 +486,7 @@ void TestEngine::stalledReadDoesNotStopOtherClients()
     QDBusPendingCall slow = m_client->start(QStringLiteral("AnalyzeFile"), {stalled});
     QTRY_VERIFY(engine->serving());
     // Meanwhile another client is served at once: a pipe refused, a file counted, the version.
-    QCOMPARE(other.call(QStringLiteral("AnalyzeFile"), {pipe}).errorName(),
-             QStringLiteral("Tallywise.Error.NotAFile"));
+    QCOMPARE(other.call(QStringLiteral("AnalyzeFile"), {pipe}).errorName(), QStringLiteral("Tallywise.Error.NotAFile"));
     QCOMPARE(other.call(QStringLiteral("AnalyzeFile"), {small}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(other.text(QStringLiteral("GetFileStatistic"), 0), QStringLiteral("2"));
     QVERIFY(!other.get(QStringLiteral("Version")).toString().isEmpty());
