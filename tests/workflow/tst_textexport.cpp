@@ -38,12 +38,12 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 // The text of a file written in the program's own form (FF FE, UTF-16 LE).
 // The texts of files exported one after another: each after a line break unless the one
-// before ends with one.
+// before ends with one (a Word paragraph ends with a CR).
 QString joined(const QStringList& texts)
 {
     QString all;
     for (const QString& t : texts) {
-        if (!all.isEmpty() && !t.isEmpty() && !all.endsWith(QLatin1Char('\n')))
+        if (!all.isEmpty() && !t.isEmpty() && !all.endsWith(QLatin1Char('\n')) && !all.endsWith(QLatin1Char('\r')))
             all += QLatin1Char('\n');
         all += t;
     }
