@@ -3,10 +3,19 @@
 #include "EngineAdaptor.h"
 #include "EngineHost.h"
 #include "StartMode.h"
+#include "extraction/FileText.h"
+#include "extraction/Formats.h"
+#include "extraction/office/CloseServers.h"
+#include "extraction/office/libreoffice/ConversionServer.h"
+#include "extraction/office/libreoffice/ConvertedDocument.h"
+#include "io/NativePath.h"
 #include "reports/ProgramInfo.h"
 #include "settings/Logger.h"
+#include "workflow/ResultValues.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QScopeGuard>
 #include <QThread>
 #include <QVariant>
 
@@ -100,34 +109,47 @@ const QVector<std::pair<QString, QString>>& Engine::optionProperties()
     return table;
 }
 
-Engine::Engine(EngineHost* host, QObject* parent)
-    : QObject(parent), m_host(host), m_session(std::make_shared<AnalysisSession>())
+Engine::Engine(EngineHost* host, QObject* parent) : QObject(parent), m_host(host)
 {
+    // LibreOffice stays while clients keep calling: its start costs seconds, a conversion less.
     m_serverIdle.setSingleShot(true);
-    m_serverIdle.setInterval(10000);
+    m_serverIdle.setInterval(60000);
     connect(&m_serverIdle, &QTimer::timeout, this, &Engine::closeServersWhenIdle);
 }
 
 Engine::~Engine()
 {
-    m_queue.clear();
-    if (m_worker) {
-        if (!m_worker->wait(kWorkerJoinMs)) {
+    for (auto& [key, c] : m_clients) {
+        c->queue.clear();
+        if (!c->worker)
+            continue;
+        c->worker->disconnect(this);
+        if (c->worker->wait(kWorkerJoinMs)) {
+            delete c->worker;
+        } else {
             // Still reading (a file that never ends): the process ends it; the session stays
             // with the thread, which holds its own reference.
-            m_worker->disconnect(this);
-            m_worker->setParent(nullptr);
-            m_worker = nullptr;
-            return;
+            c->worker->setParent(nullptr);
         }
-        delete m_worker;
-        m_worker = nullptr;
+        c->worker = nullptr;
     }
-    if (m_session->ctx.conversionServer || m_session->ctx.closeServersHook)
-        m_session->CloseServers();
+    CloseServers(m_office);
 }
 
-// --- Admission and the queue of waiting calls --------------------------------------------
+QString Engine::errorName(FailureKind kind)
+{
+    return u"Tallywise.Error."_s + FailureKindName(kind);
+}
+
+bool Engine::busy() const
+{
+    for (const auto& [key, c] : m_clients)
+        if (c->running || !c->queue.empty())
+            return true;
+    return false;
+}
+
+// --- Admission, clients and their calls ----------------------------------------------------
 
 bool Engine::admit()
 {
@@ -149,11 +171,43 @@ bool Engine::admit()
     return true;
 }
 
+QString Engine::caller() const
+{
+    if (m_runningFor)
+        return *m_runningFor;
+    return calledFromDBus() ? message().service() : QString();
+}
+
+Engine::Client& Engine::client(const QString& key)
+{
+    std::unique_ptr<Client>& c = m_clients[key];
+    if (!c) {
+        c = std::make_unique<Client>();
+        c->limit.setSingleShot(true);
+        connect(&c->limit, &QTimer::timeout, this, [this, key] { callLimitReached(key); });
+    }
+    return *c;
+}
+
+void Engine::forgetClient(const QString& uniqueName)
+{
+    m_sameUser.remove(uniqueName);
+    const auto it = m_clients.find(uniqueName);
+    if (it == m_clients.end())
+        return;
+    it->second->gone = true;
+    it->second->queue.clear();  // nobody to answer
+    if (!it->second->running)
+        m_clients.erase(it);
+}
+
 template <class F>
 auto Engine::serve(F f) -> decltype(f())
 {
     using R = decltype(f());
-    if (!calledFromDBus() || !busy()) {
+    const QString key = caller();
+    Client& c = client(key);
+    if (!calledFromDBus() || (!c.running && c.queue.empty())) {
         try {
             return f();
         } catch (const std::exception& e) {
@@ -163,11 +217,15 @@ auto Engine::serve(F f) -> decltype(f())
             return R();
         }
     }
+    // Behind this client's own analysis, in the order it called.
     setDelayedReply(true);
     Job job;
     job.connection = connection();
     job.message = message();
-    job.run = [f, msg = job.message, conn = job.connection]() mutable {
+    job.run = [this, key, f, msg = job.message, conn = job.connection]() mutable {
+        // The call reads its own client's state: it is the caller again meanwhile.
+        m_runningFor = key;
+        const auto restore = qScopeGuard([this] { m_runningFor.reset(); });
         try {
             if constexpr (std::is_void_v<R>) {
                 f();
@@ -179,76 +237,170 @@ auto Engine::serve(F f) -> decltype(f())
             conn.send(msg.createErrorReply(QDBusError::Failed, QString::fromLocal8Bit(e.what())));
         }
     };
-    m_queue.push_back(std::move(job));
+    c.queue.push_back(std::move(job));
     return R();
 }
 
-void Engine::pump()
+void Engine::pump(const QString& key)
 {
-    while (!m_running && !m_queue.empty()) {
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
-        if (job.work) {
-            startWork(std::move(job));
-            return;
+    const auto it = m_clients.find(key);
+    if (it != m_clients.end()) {
+        Client& c = *it->second;
+        while (!c.running && !c.queue.empty()) {
+            Job job = std::move(c.queue.front());
+            c.queue.pop_front();
+            if (job.work) {
+                startWork(key, std::move(job));
+                break;
+            }
+            job.run();
         }
-        job.run();
+        if (c.gone && !c.running)
+            m_clients.erase(it);
     }
     if (!busy())
         emit idle();
 }
 
-void Engine::startWork(Job job)
+void Engine::startWork(const QString& key, Job job)
 {
-    m_serverIdle.stop();
-    m_running = true;
-    m_current = std::move(job);
-    if (m_current.analysis) {
-        m_host->setAutomationBusy(true);
-        // The options the user sees at this moment; a fresh tally for each file.
-        m_session->ctx.options = m_host->optionsSnapshot();
-        m_session->ClearStatistics();
+    Client& c = client(key);
+    c.running = true;
+    c.current = std::move(job);
+    if (c.current.analysis) {
+        if (m_analyses++ == 0)
+            m_host->setAutomationBusy(true);
+        m_serverIdle.stop();
+        // The options the user sees at this moment; a fresh tally for each file; the one
+        // document server of all clients.
+        c.session->ClearCancel();
+        c.session->ctx.options = m_host->optionsSnapshot();
+        c.session->ClearStatistics();
+        if (!m_office.conversionServer)
+            shareConversionServer(m_office);
+        c.session->ctx.conversionServer = m_office.conversionServer;
+        c.session->ctx.closeServersHook = nullptr;
+        c.pricing = PricingOptions::fromOptions(c.session->ctx.options);
+        c.before = c.session->OLEStats;
+        c.analysed = true;
+        c.limit.start(m_callLimitMs);
     }
-    auto session = m_session;
-    auto work = m_current.work;
-    m_worker = QThread::create([session, work] { work(*session); });
-    connect(m_worker, &QThread::finished, this, &Engine::workFinished);
-    m_worker->start();
+    auto session = c.session;
+    auto work = c.current.work;
+    auto outcome = std::make_shared<Outcome>();
+    QThread* thread = QThread::create([session, work, outcome] { *outcome = work(*session); });
+    c.worker = thread;
+    connect(thread, &QThread::finished, this, [this, key, thread, outcome] {
+        const auto it = m_clients.find(key);
+        if (it != m_clients.end() && it->second->worker == thread) {
+            Client& c = *it->second;
+            if (!outcome->text.isEmpty() && c.current.analysis)
+                c.session->OLEStats = c.before;  // the failed file is not the last result
+            else if (c.current.analysis)
+                rememberLastResult(c);
+            if (c.current.message.type() == QDBusMessage::MethodCallMessage)
+                c.current.connection.send(outcome->text.isEmpty() ? c.current.message.createReply()
+                                                                  : c.current.message.createErrorReply(
+                                                                      errorName(outcome->kind), outcome->text));
+        }
+        workFinished(key, thread);
+    });
+    thread->start();
 }
 
-void Engine::workFinished()
+void Engine::workFinished(const QString& key, QThread* thread)
 {
-    if (!m_worker)
+    const auto it = m_clients.find(key);
+    if (it == m_clients.end() || it->second->worker != thread) {
+        thread->deleteLater();  // left behind at its call limit; its client has moved on
         return;
-    m_worker->wait();
-    m_worker->deleteLater();
-    m_worker = nullptr;
-    m_running = false;
-    const Job done = std::move(m_current);
-    m_current = Job();
-    if (done.analysis)
+    }
+    Client& c = *it->second;
+    thread->wait();
+    thread->deleteLater();
+    c.worker = nullptr;
+    c.running = false;
+    c.limit.stop();
+    const bool analysis = c.current.analysis;
+    c.current = Job();
+    if (analysis)
+        analysisEnded();
+    pump(key);
+}
+
+void Engine::callLimitReached(const QString& key)
+{
+    const auto it = m_clients.find(key);
+    if (it == m_clients.end() || !it->second->running)
+        return;
+    Client& c = *it->second;
+    const QString text = u"reading it took longer than %1 s and was stopped"_s.arg(m_callLimitMs / 1000.0);
+    Logger::Error(u"OLE.AnalyzeFile->%1(%2)"_s.arg(FailureKindName(FailureKind::TimedOut), text));
+    if (c.current.message.type() == QDBusMessage::MethodCallMessage)
+        c.current.connection.send(c.current.message.createErrorReply(errorName(FailureKind::TimedOut), text));
+    // The thread may be stuck in a read no one can interrupt: it keeps its session and ends
+    // when it can (a cancel stops counting and conversions); the client goes on with a new one.
+    c.session->RequestCancel();
+    c.worker = nullptr;
+    auto fresh = std::make_shared<AnalysisSession>();
+    fresh->OLEStats = c.before;
+    c.session = fresh;
+    c.running = false;
+    const bool analysis = c.current.analysis;
+    c.current = Job();
+    if (analysis)
+        analysisEnded();
+    pump(key);
+}
+
+void Engine::analysisEnded()
+{
+    if (--m_analyses == 0) {
         m_host->setAutomationBusy(false);
-    if (done.message.type() == QDBusMessage::MethodCallMessage)
-        done.connection.send(done.message.createReply());
-    if (done.analysis)
         m_serverIdle.start();
-    pump();
+    }
 }
 
 void Engine::closeServersWhenIdle()
 {
-    if (busy()) {
-        m_serverIdle.start();
+    if (m_analyses > 0)
+        return;  // the end of the running analyses starts the wait again
+    const std::shared_ptr<IConversionServer> server =
+        std::atomic_exchange(&m_office.conversionServer, std::shared_ptr<IConversionServer>());
+    m_office.closeServersHook = nullptr;
+    if (!server)
         return;
-    }
-    if (!m_session->ctx.conversionServer && !m_session->ctx.closeServersHook)
-        return;
-    Job job;
-    job.work = [](AnalysisSession& s) { s.CloseServers(); };
-    startWork(std::move(job));
+    // A graceful quit of LibreOffice takes a moment: not on the thread that answers the bus.
+    QThread* closer = QThread::create([server] { server->close(); });
+    connect(closer, &QThread::finished, closer, &QObject::deleteLater);
+    closer->start();
 }
 
 // --- Methods -----------------------------------------------------------------------------
+
+namespace {
+
+// A path, or a file:// URI whose percent-encoded bytes may name a file that is not UTF-8.
+QString localPathOf(const QString& argument, QString* error)
+{
+    if (!argument.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        return argument;
+    QString rest = argument.mid(5);
+    if (rest.startsWith(u"//"_s)) {
+        rest = rest.mid(2);
+        const qsizetype slash = rest.indexOf(u'/');
+        const QString host = slash < 0 ? rest : rest.left(slash);
+        if (!host.isEmpty() && host.compare(u"localhost"_s, Qt::CaseInsensitive) != 0) {
+            *error = u"not a file of this computer (host %1)"_s.arg(host);
+            return QString();
+        }
+        rest = slash < 0 ? QString() : rest.mid(slash);
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(rest.toUtf8());
+    return decodeNativeName(bytes);
+}
+
+}  // namespace
 
 void Engine::AnalyzeFile(const QString& AFile)
 {
@@ -256,38 +408,94 @@ void Engine::AnalyzeFile(const QString& AFile)
         return;
     Job job;
     job.analysis = true;
-    job.work = [AFile](AnalysisSession& s) {
-        try {
-            s.ctx.ExtractionFailureReason.clear();
-            s.AnalyzeFile(AFile);
-            // A file that could not be read gives no error of its own; the client finds why here.
-            if (!s.ctx.ExtractionFailureReason.isEmpty())
-                Logger::Error(u"OLE.AnalyzeFile->ExtractionFailed(%1)"_s.arg(s.ctx.ExtractionFailureReason));
-        } catch (const std::exception& e) {
-            Logger::Error(u"OLE.AnalyzeFile->"_s + errorClass(e));
-        } catch (...) {
-            Logger::Error(u"OLE.AnalyzeFile->Unknown error"_s);
+    job.work = [AFile](AnalysisSession& s) -> Outcome {
+        Outcome o;
+        QString error;
+        const QString path = localPathOf(AFile, &error);
+        std::optional<FileFailure> failure;
+        if (!error.isEmpty())
+            failure = FileFailure{FailureKind::FileNotFound, error, QString()};
+        else if (!path.isEmpty() && !QDir::isAbsolutePath(path))
+            failure = FileFailure{FailureKind::FileNotFound,
+                                  u"not an absolute path (the service does not know the caller's folder)"_s, QString()};
+        else
+            failure = CheckInputFile(path);
+        // A file of unknown format is skipped without the question the window would ask.
+        if (!failure && !fileFormatFor(upperExtension(path)))
+            failure = FileFailure{FailureKind::UnknownFormat, u"unknown format"_s, QString()};
+        if (!failure) {
+            try {
+                s.ctx.ExtractionFailureReason.clear();
+                s.AnalyzeFile(path);
+                if (!s.lastError.isEmpty())
+                    failure = DescribeFailure(s.lastError);
+                else if (s.ctx.ExtractionFailed || !s.ctx.ExtractionFailureReason.isEmpty())
+                    failure = DescribeFailure(s.ctx.ExtractionFailureReason);
+            } catch (const std::exception& e) {
+                failure = DescribeFailure(QString::fromLocal8Bit(e.what()), errorClass(e));
+            } catch (...) {
+                failure = FileFailure{FailureKind::Failed, u"unexpected error"_s, QString()};
+            }
         }
+        if (!failure)
+            return o;
+        o.kind = failure->kind;
+        o.text = failure->text;
+        // The log keeps the library's words; a very long path is shortened there.
+        Logger::Error(u"OLE.AnalyzeFile->%1(%2: %3%4)"_s.arg(
+            FailureKindName(failure->kind), ShortenedPath(displayPath(path.isEmpty() ? AFile : path)), failure->text,
+            failure->detail.isEmpty() ? QString() : u" [%1]"_s.arg(failure->detail)));
+        return o;
     };
+    Client& c = client(caller());
     if (calledFromDBus()) {
         setDelayedReply(true);
         job.connection = connection();
         job.message = message();
-        m_queue.push_back(std::move(job));
-        pump();
+        c.queue.push_back(std::move(job));
+        pump(caller());
         return;
     }
     // A call from inside the program: the analysis runs here and now.
     m_host->setAutomationBusy(true);
-    m_session->ctx.options = m_host->optionsSnapshot();
-    m_session->ClearStatistics();
-    job.work(*m_session);
+    c.session->ctx.options = m_host->optionsSnapshot();
+    c.session->ClearStatistics();
+    if (!m_office.conversionServer)
+        shareConversionServer(m_office);
+    c.session->ctx.conversionServer = m_office.conversionServer;
+    c.session->ctx.closeServersHook = nullptr;
+    c.pricing = PricingOptions::fromOptions(c.session->ctx.options);
+    const TListRecord before = c.session->OLEStats;
+    c.analysed = true;
+    if (!job.work(*c.session).text.isEmpty())
+        c.session->OLEStats = before;
+    else
+        rememberLastResult(c);
     m_host->setAutomationBusy(false);
+    if (m_analyses == 0)
+        m_serverIdle.start();
 }
 
-QString Engine::fileStatistic(int id) const
+void Engine::rememberLastResult(const Client& c)
 {
-    return m_session->GetFileStatistic(id);
+    m_lastResult = c.session->OLEStats;
+    m_lastPricing = c.pricing;
+}
+
+std::pair<TListRecord, PricingOptions> Engine::lastResult()
+{
+    const Client& c = client(caller());
+    if (!c.analysed)
+        return {m_lastResult, m_lastPricing};
+    return {c.session->OLEStats, c.pricing};
+}
+
+QString Engine::fileStatistic(int id)
+{
+    if (id < 0 || id >= kListColumnCount)
+        return kNotAvailable;
+    // A D-Bus string is UTF-8: a name that is not shows U+FFFD (GetFileStatistics has its bytes).
+    return displayPath(lastResult().first.Values[id]);
 }
 
 QString Engine::GetFileStatistic(int STAT_ID)
@@ -311,6 +519,50 @@ QString Engine::FileStatistic(int STAT_ID)
         return {};
     // Unlike GetFileStatistic, an error reaches the client as an error reply.
     return serve([this, STAT_ID] { return fileStatistic(STAT_ID); });
+}
+
+namespace {
+
+QVariantMap toMap(const QVector<NamedValue>& values)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : values) {
+        if (!value.isValid())
+            continue;  // "N/A" is no value at all
+        if (value.metaType().id() != QMetaType::QString) {
+            map.insert(key, value);
+            continue;
+        }
+        // A D-Bus string is UTF-8: a path that is not keeps its bytes beside it.
+        const QString text = value.toString();
+        map.insert(key, displayPath(text));
+        if (key == listColumnCaptions()[ColFilePath] && hasRawBytes(text))
+            map.insert(u"path_bytes"_s, encodeNativePath(text));
+    }
+    return map;
+}
+
+}  // namespace
+
+QVariantMap Engine::GetFileStatistics()
+{
+    if (!admit())
+        return {};
+    return serve([this] {
+        const auto [result, pricing] = lastResult();
+        if (result.Values[ColFilePath].isEmpty())
+            return QVariantMap();  // nothing analysed yet
+        return toMap(FileValues(result, pricing));
+    });
+}
+
+QVariantMap Engine::GetTotals()
+{
+    if (!admit())
+        return {};
+    return serve([this] {
+        return toMap(TotalValues(m_host->totals(), PricingOptions::fromOptions(m_host->optionsSnapshot())));
+    });
 }
 
 QString Engine::statistics(int id) const

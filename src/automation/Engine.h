@@ -1,9 +1,13 @@
 #pragma once
-// The automation object Tallywise.Engine at /Engine (interface Tallywise.IEngine). It keeps no
-// state of its own besides the last analysed file's columns: options are the window's check
-// boxes, totals the window's. Calls from the bus run one at a time; while a file is analysed
-// on a worker thread, later calls wait for their turn and the event loop keeps running.
+// The automation object Tallywise.Engine at /Engine (interface Tallywise.IEngine). Options are
+// the window's check boxes and totals the window's; each client (a connection to the bus) has
+// its own last result. A client's calls run in the order it made them; its analyses run on a
+// thread of their own, so other clients are served meanwhile, and an analysis that does not end
+// within the call limit is answered with an error and left behind.
 
+#include "batch/BatchContext.h"
+#include "counting/Pricing.h"
+#include "extraction/FileFailure.h"
 #include "workflow/Pipeline.h"
 
 #include <QDBusConnection>
@@ -16,7 +20,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QThread;
@@ -151,17 +157,31 @@ public:
     void dbusSet(const QString& interfaceName, const QString& propertyName, const QVariant& value);
 
     // A file is being analysed for a client (OleProcessing): no error dialogs meanwhile.
-    bool serving() const { return m_running && m_current.analysis; }
+    bool serving() const { return m_analyses > 0; }
     // A file is being analysed or calls are waiting for their turn.
-    bool busy() const { return m_running || !m_queue.empty(); }
-    // How long the document server (LibreOffice) of the last analyses is kept for the next one.
+    bool busy() const;
+    // How long the document server (LibreOffice) is kept after the last analysis for the next one.
     void setServerIdleMs(int ms) { m_serverIdle.setInterval(ms); }
+    // How long an analysis may take before its client gets a TimedOut error.
+    void setCallLimitMs(int ms) { m_callLimitMs = ms; }
+    // The connection uniqueName has closed: its last result goes.
+    void forgetClient(const QString& uniqueName);
+    // The document server shared by the clients' analyses (none before the first legacy file).
+    std::shared_ptr<IConversionServer> conversionServer() const { return m_office.conversionServer; }
+
+    // "Tallywise.Error." and the kind's name: the D-Bus error of a failed analysis.
+    static QString errorName(FailureKind kind);
 
 public slots:
-    // Always succeeds; a failure shows only in the columns and the log file.
+    // A file's path or file:// URI. A file that cannot be counted is answered with an error
+    // Tallywise.Error.<kind> carrying the reason; the client's last result stays as it was.
     void AnalyzeFile(const QString& AFile);
-    // Column STAT_ID (0..23) of the last analysed file; "N/A" outside.
+    // Column STAT_ID (0..23) of the client's last analysed file; "N/A" outside.
     QString GetFileStatistic(int STAT_ID);
+    // The client's last analysed file as typed values named like the command line's JSON.
+    QVariantMap GetFileStatistics();
+    // The totals of the window's checked rows, typed and named the same way.
+    QVariantMap GetTotals();
     void MinimizeToTray();
     void RestoreFromTray();
     void Quit();
@@ -178,12 +198,29 @@ signals:
     void idle();
 
 private:
+    struct Outcome {
+        FailureKind kind = FailureKind::Failed;
+        QString text;  // empty: success
+    };
     struct Job {
         QDBusConnection connection{QString()};
-        QDBusMessage message;                      // empty: nobody waits for an answer
-        std::function<void(AnalysisSession&)> work;  // runs on the worker thread
-        std::function<void()> run;                 // a waiting call, run on this thread
+        QDBusMessage message;                           // empty: nobody waits for an answer
+        std::function<Outcome(AnalysisSession&)> work;  // runs on the client's worker thread
+        std::function<void()> run;                      // a waiting call, run on this thread
         bool analysis = false;
+    };
+    // A connection that called, with its own session (its last result) and its calls in order.
+    struct Client {
+        std::shared_ptr<AnalysisSession> session = std::make_shared<AnalysisSession>();
+        PricingOptions pricing;  // the prices of its last result
+        bool analysed = false;   // it asked for an analysis: it reads its own results
+        std::deque<Job> queue;
+        Job current;
+        bool running = false;
+        bool gone = false;
+        QThread* worker = nullptr;
+        TListRecord before;  // its last result while the next analysis runs
+        QTimer limit;
     };
 
     bool optionChecked(const QString& property);
@@ -192,27 +229,38 @@ private:
     bool isChecked(const QString& control) const;
     void click(const QString& control, bool value);
 
-    // True when the call may go on now; false when it was answered with an error (another
-    // user) or queued behind the running analysis (it runs later through run).
+    // True when the call may go on now; false when it was answered with an error (another user).
     bool admit();
+    // The caller's key: its unique name, or "" for calls from inside the program.
+    QString caller() const;
+    Client& client(const QString& key);
+    // Runs f now, or queued behind the caller's own running analysis (its reply sent later).
     template <class F> auto serve(F f) -> decltype(f());
-    void pump();
-    void startWork(Job job);
-    void workFinished();
+    void pump(const QString& key);
+    void startWork(const QString& key, Job job);
+    void workFinished(const QString& key, QThread* thread);
+    void callLimitReached(const QString& key);
+    void analysisEnded();
     void closeServersWhenIdle();
 
     // The index of an interface property, or -1 after an error reply.
     int interfaceProperty(const QString& interfaceName, const QString& propertyName);
 
-    QString fileStatistic(int id) const;
+    QString fileStatistic(int id);
+    // The caller's last result and its prices: its own once it asked for an analysis, else the
+    // last result of any client (gdbus call opens a connection for each call).
+    std::pair<TListRecord, PricingOptions> lastResult();
+    void rememberLastResult(const Client& c);
     QString statistics(int id) const;
 
     EngineHost* m_host;
-    std::shared_ptr<AnalysisSession> m_session;
-    std::deque<Job> m_queue;
-    bool m_running = false;
-    Job m_current;
-    QThread* m_worker = nullptr;
+    std::map<QString, std::unique_ptr<Client>> m_clients;
+    std::optional<QString> m_runningFor;  // a queued call runs for this caller
+    int m_analyses = 0;
+    TListRecord m_lastResult;  // of the last analysis that succeeded, whoever asked
+    PricingOptions m_lastPricing;
+    int m_callLimitMs = 300000;
+    BatchContext m_office;  // holds the shared document server
     QTimer m_serverIdle;
     QHash<QString, bool> m_sameUser;  // unique names that called, and whether they are our user
 };

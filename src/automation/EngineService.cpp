@@ -100,6 +100,7 @@ void EngineService::clientCalled(const QString& uniqueName)
 
 void EngineService::clientGone(const QString& uniqueName)
 {
+    m_engine.forgetClient(uniqueName);
     if (!m_clients.remove(uniqueName))
         return;
     m_watcher.removeWatchedService(uniqueName);

@@ -1,6 +1,7 @@
 #include "CliApp.h"
 
 #include "AnalyzeCommand.h"
+#include "CommandLineError.h"
 #include "CountCommand.h"
 #include "CountRequest.h"
 #include "ExportCommand.h"
@@ -16,18 +17,62 @@ namespace tw::cli {
 
 namespace {
 
+// The sub-commands: their name, the line of the usage, how they run and their help.
+struct Command {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+    int (*run)(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& in);
+    // Its help on out; nullptr: the command prints it for "--help".
+    QString (*help)(int width);
+};
+
+const Command kCommands[] = {
+    {"count", "count FILE...", "count the text of documents (and folders) and price it",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice& in) { return CountCommand(o, e, in).run(a); },
+     CountHelpText},
+    {"analyze", "analyze FILE...", "translation analysis: repetitions and memory matches, priced by weighted words",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice& in) { return AnalyzeCommand(o, e, in).run(a); },
+     AnalyzeCommand::HelpText},
+    {"export", "export FILE...", "write the extracted text of documents (and folders)",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice& in) { return ExportCommand(o, e, in).run(a); },
+     ExportCommand::HelpText},
+    {"templates", "templates ...", "list, show, create, rename and delete report templates",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice&) { return TemplatesCommand(o, e).run(a); },
+     nullptr},
+    {"settings", "settings ...", "write, check and list the options of a settings file",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice&) { return SettingsCommand(o, e).run(a); },
+     SettingsCommand::HelpText},
+    {"metadata", "metadata FILE...", "replace the properties of documents (title, author...), remove the others",
+     [](const QStringList& a, QTextStream& o, QTextStream& e, QIODevice&) { return MetadataCommand(o, e).run(a); },
+     MetadataCommand::HelpText},
+};
+
+const Command* commandNamed(const QString& name)
+{
+    for (const Command& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// What may follow the program's name: the commands, "help" and the program's own options.
+QStringList firstWords()
+{
+    QStringList words;
+    for (const Command& c : kCommands)
+        words << QLatin1String(c.name);
+    return words << QStringLiteral("help") << QStringLiteral("--help") << QStringLiteral("-h")
+                 << QStringLiteral("--version");
+}
+
 void printUsage(QTextStream& s)
 {
-    s << "Usage: tallywise-cli <command> [options] ...\n"
-         "\n"
-         "Commands:\n"
-         "  count FILE...     count the text of documents (and folders) and price it\n"
-         "  analyze FILE...   translation analysis: repetitions and memory matches, priced by weighted words\n"
-         "  export FILE...    write the extracted text of documents (and folders)\n"
-         "  templates ...     list, show, create, rename and delete report templates\n"
-         "  settings ...      write, check and list the options of a settings file\n"
-         "  metadata FILE...  replace the properties of documents (title, author...), remove the others\n"
-         "  help [COMMAND]    this text, or the options of a command\n"
+    s << "Usage: tallywise-cli <command> [options] ...\n\nCommands:\n";
+    for (const Command& c : kCommands)
+        s << "  " << QString::fromLatin1(c.synopsis).leftJustified(18) << c.summary << "\n";
+    s << "  " << QStringLiteral("help [COMMAND]").leftJustified(18)
+      << "this text, or the options of a command\n"
          "\n"
          "Options:\n"
          "  -h, --help        this text\n"
@@ -36,7 +81,7 @@ void printUsage(QTextStream& s)
          "Run 'tallywise-cli help COMMAND' (or 'tallywise-cli COMMAND --help') for the options of a command.\n";
 }
 
-int help(const QStringList& topics, QTextStream& out, QTextStream& err)
+int help(const QStringList& topics, QTextStream& out, QTextStream& err, QIODevice& in)
 {
     const QString topic = topics.value(0);
     if (topics.size() > 1) {
@@ -47,34 +92,39 @@ int help(const QStringList& topics, QTextStream& out, QTextStream& err)
         printUsage(out);
         return 0;
     }
-    if (topic == QLatin1String("count")) {
-        out << CountHelpText(TerminalWidth());
+    const Command* c = commandNamed(topic);
+    if (!c) {
+        QStringList names;
+        for (const Command& k : kCommands)
+            names << QLatin1String(k.name);
+        err << "tallywise-cli help: " << UnknownNameText(QStringLiteral("command"), topic, names) << "\n";
+        return 2;
+    }
+    if (c->help) {
+        out << c->help(TerminalWidth());
         return 0;
     }
-    if (topic == QLatin1String("analyze")) {
-        out << AnalyzeCommand::HelpText(TerminalWidth());
-        return 0;
-    }
-    if (topic == QLatin1String("export")) {
-        out << ExportCommand::HelpText(TerminalWidth());
-        return 0;
-    }
-    if (topic == QLatin1String("settings")) {
-        out << SettingsCommand::HelpText(TerminalWidth());
-        return 0;
-    }
-    if (topic == QLatin1String("templates"))
-        return TemplatesCommand(out, err).run({topic, QStringLiteral("--help")});
-    if (topic == QLatin1String("metadata")) {
-        out << MetadataCommand::HelpText(TerminalWidth());
-        return 0;
-    }
-    err << "tallywise-cli help: unknown command '" << topic << "'\n";
-    printUsage(err);
-    return 2;
+    return c->run({topic, QStringLiteral("--help")}, out, err, in);
 }
 
 } // namespace
+
+bool AnswersOnly(const QStringList& args)
+{
+    if (args.size() < 2)
+        return true;
+    const QString first = args.at(1);
+    if (first == QLatin1String("--version") || first == QLatin1String("--help") || first == QLatin1String("-h")
+        || first == QLatin1String("help") || !commandNamed(first))
+        return true;
+    for (const QString& a : args.mid(2)) {
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& in)
 {
@@ -88,22 +138,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
     }
     const QString command = args.at(1);
     const QStringList rest = args.mid(1);  // command name stands in for the program name
-    if (command == QLatin1String("count"))
-        return CountCommand(out, err, in).run(rest);
-    if (command == QLatin1String("analyze"))
-        return AnalyzeCommand(out, err, in).run(rest);
-    if (command == QLatin1String("export"))
-        return ExportCommand(out, err, in).run(rest);
-    if (command == QLatin1String("templates"))
-        return TemplatesCommand(out, err).run(rest);
-    if (command == QLatin1String("settings"))
-        return SettingsCommand(out, err).run(rest);
-    if (command == QLatin1String("metadata"))
-        return MetadataCommand(out, err).run(rest);
+    if (const Command* c = commandNamed(command))
+        return c->run(rest, out, err, in);
     if (command == QLatin1String("help"))
-        return help(args.mid(2), out, err);
-    err << "tallywise-cli: unknown command '" << command << "'\n";
-    printUsage(err);
+        return help(args.mid(2), out, err, in);
+    const QString what = command.startsWith(QLatin1Char('-')) ? QStringLiteral("option") : QStringLiteral("command");
+    err << "tallywise-cli: " << UnknownNameText(what, command, firstWords()) << " (see 'tallywise-cli --help')\n";
     return 2;
 }
 
@@ -116,8 +156,12 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int run(const QStringList& args)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Streams over devices: a line that names a file which is not UTF-8 is written as bytes.
+    QFile stdoutFile, stderrFile;
+    stdoutFile.open(stdout, QIODevice::WriteOnly);
+    stderrFile.open(stderr, QIODevice::WriteOnly);
+    QTextStream out(&stdoutFile);
+    QTextStream err(&stderrFile);
     const int rc = run(args, out, err);
     out.flush();
     err.flush();

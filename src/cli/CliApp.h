@@ -11,5 +11,8 @@ int run(const QStringList& args);                                       // stdou
 int run(const QStringList& args, QTextStream& out, QTextStream& err);   // captured
 // in: what "count -" reads.
 int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& in);
+// True when args only ask for the version, a help or a usage error: nothing is read or written
+// then, not even the user's folders.
+bool AnswersOnly(const QStringList& args);
 
 } // namespace tw::cli

@@ -1,5 +1,8 @@
 #include "CliHost.h"
 
+#include "TextWidth.h"
+#include "extraction/FileFailure.h"
+#include "settings/Logger.h"
 #include "workflow/Progress.h"
 
 namespace tw::cli {
@@ -21,7 +24,7 @@ void CliHost::DoFileProgress(qint64 position, qint64 maximum)
 
 void CliHost::ShowFileName(const QString& path)
 {
-    currentFile = path;
+    // Messages keep the name the runner set, as the user gave it; the bar shows what is read.
     if (bar)
         bar->setFile(path);
 }
@@ -35,7 +38,7 @@ void CliHost::endProgress()
 void CliHost::say(const QString& text)
 {
     endProgress();
-    m_err << "tallywise-cli: " << currentFile << ": " << oneLine(text) << "\n";
+    WriteNativeLine(m_err, QStringLiteral("tallywise-cli: ") + currentFile + QStringLiteral(": ") + oneLine(text));
     m_err.flush();
 }
 
@@ -54,13 +57,16 @@ FileFormatDecision CliHost::AskFileFormat(const QString& fileName)
 void CliHost::ReportError(const QString& pendingText, const QString& details)
 {
     ++errorCount;
-    QString text = oneLine(pendingText);
-    if (!details.isEmpty() && details != pendingText)
-        text += QStringLiteral(" (") + oneLine(details) + QLatin1Char(')');
-    if (fileProblem.isEmpty())
-        fileProblem = text;
+    // The user reads what is wrong with the file; what the reader or library said goes to the log.
+    const FileFailure failure = DescribeFailure(pendingText, details);
+    if (!failure.detail.isEmpty())
+        Logger::Warning(QStringLiteral("tallywise-cli: %1: %2").arg(currentFile, failure.detail));
+    // One line a file: what a reader adds about the same failure is for the log only.
+    if (!fileProblem.isEmpty())
+        return;
+    fileProblem = failure.text;
     if (!silenced())
-        say(text);
+        say(failure.text);
 }
 
 void CliHost::Notice(MessageKind kind, const QString& text)

@@ -41,6 +41,7 @@ int CountCommand::run(const QStringList& args)
     // Ctrl+C from here on cancels: while folders are searched, and while files are counted.
     InterruptGuard interrupt(session);
     CountInputs inputs;
+    inputs.standardInputSuffix = StandardInputSuffix(request);
     const int failed = ExpandForRun(inputs, request.paths, session.ctx, m_in, interrupt, QStringLiteral("count"), m_err);
     if (failed >= 0)
         return failed;

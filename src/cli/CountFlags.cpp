@@ -35,7 +35,8 @@ QVector<Flag> makeFlags()
         flag({"recursive"}, QString(), QStringLiteral("Folders are searched with their subfolders (default)."), kInput),
         flag({"no-recursive"}, QString(), QStringLiteral("Folders are searched without their subfolders."), kInput),
         flag({"unknown-as"}, QStringLiteral("text|html|xml|skip"),
-             QStringLiteral("Read files of unknown format as text, HTML or XML; default: skip them with a note."),
+             QStringLiteral("Read files of unknown format as text, HTML or XML; default: skip them with a note. "
+                            "Standard input (-) is read the same way (as text with skip)."),
              kInput),
         flag({"j", "jobs"}, QStringLiteral("N"),
              QStringLiteral("Read and count N files at a time (default: the number of cores, here %1). The results "

@@ -2,6 +2,7 @@
 
 #include "InterruptGuard.h"
 #include "batch/BatchContext.h"
+#include "extraction/FileFailure.h"
 #include "io/NativePath.h"
 #include "io/TextFile.h"
 #include "workflow/PathList.h"
@@ -20,6 +21,11 @@ namespace tw::cli {
 QString StandardInputName() { return QStringLiteral("-"); }
 
 namespace {
+
+QString absolutePath(const QString& path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
 
 // The next piece of in; empty at its end. A terminal or a pipe that stays silent is waited for
 // in short steps, so that Ctrl+C is noticed.
@@ -51,6 +57,11 @@ QByteArray readChunk(QIODevice& in, const std::atomic_bool* cancel, bool* cancel
 
 } // namespace
 
+QString CountInputs::standardInputCopy() const
+{
+    return m_stdinDir->filePath(QStringLiteral("standard input") + standardInputSuffix);
+}
+
 bool CountInputs::readStandardInput(QIODevice& in, const std::atomic_bool* cancel, QString* path, QString* error)
 {
     m_stdinDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallywise-stdin-XXXXXX"));
@@ -58,8 +69,8 @@ bool CountInputs::readStandardInput(QIODevice& in, const std::atomic_bool* cance
         *error = QStringLiteral("cannot create a temporary folder in %1").arg(QDir::tempPath());
         return false;
     }
-    // A .txt name: the text is read as plain text whatever it holds.
-    *path = m_stdinDir->filePath(QStringLiteral("standard input.txt"));
+    // The name's extension says how the text is read: plain text unless --unknown-as says otherwise.
+    *path = standardInputCopy();
     QFile copy(*path);
     if (!copy.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write %1: %2").arg(*path, copy.errorString());
@@ -100,28 +111,28 @@ bool CountInputs::expand(const QStringList& args, bool withSubfolders, QIODevice
             QString copy;
             if (!m_stdinDir && !readStandardInput(standardInput, cancel, &copy, error))
                 return false;
-            add(m_stdinDir->filePath(QStringLiteral("standard input.txt")), StandardInputName(), QString());
+            add(standardInputCopy(), StandardInputName(), QString());
             continue;
         }
         const PreparedPaths prepared = PreparePathList({arg}, {}, DuplicateTest::Exact, withSubfolders);
         for (const QString& folder : prepared.unsearchable)
             add(folder, folder, QStringLiteral("cannot search this folder"));
+        // A file found in a folder is named in messages from the folder as it was given.
+        const QString root = absolutePath(arg);
         for (const QString& file : prepared.files) {
             // Names that are not valid UTF-8 keep their bytes (see NativePath), so the checks
             // go to the system with those bytes.
-            struct stat st {};
-            QString problem;
-            if (!statNative(file, &st))
-                problem = QStringLiteral("no such file");
-            else if (!S_ISREG(st.st_mode))
-                problem = QStringLiteral("not a regular file");
-            else if (::access(encodeNativePath(file).constData(), R_OK) != 0)
-                problem = QStringLiteral("permission denied");
-            const QString path = QDir::cleanPath(QDir::isAbsolutePath(file) ? file : QDir::current().absoluteFilePath(file));
-            add(path, displayPath(path), problem);
+            const std::optional<FileFailure> failure = CheckInputFile(file);
+            const QString path = absolutePath(file);
+            const QString shown = file == arg || !path.startsWith(root + QLatin1Char('/'))
+                ? file
+                : (arg.endsWith(QLatin1Char('/')) ? arg : arg + QLatin1Char('/')) + path.mid(root.size() + 1);
+            add(path, shown, failure ? failure->text : QString());
         }
-        if (!prepared.missing.isEmpty())
-            add(arg, displayPath(arg), QStringLiteral("no such file"));
+        if (!prepared.missing.isEmpty()) {
+            const std::optional<FileFailure> failure = CheckInputFile(arg);
+            add(absolutePath(arg), arg, failure ? failure->text : QStringLiteral("no such file"));
+        }
     }
     return true;
 }

@@ -31,6 +31,9 @@ QString StandardInputName();
 
 class CountInputs {
 public:
+    // The extension standard input's copy gets, which decides how its text is read (--unknown-as).
+    QString standardInputSuffix = QStringLiteral(".txt");
+
     // False (error set) when standard input was asked for and could not be read or kept, or
     // cancel was set while it was waited for.
     bool expand(const QStringList& args, bool withSubfolders, QIODevice& standardInput,
@@ -43,6 +46,8 @@ public:
 
 private:
     bool readStandardInput(QIODevice& in, const std::atomic_bool* cancel, QString* path, QString* error);
+
+    QString standardInputCopy() const;
 
     QVector<InputEntry> m_entries;
     std::unique_ptr<QTemporaryDir> m_stdinDir;  // lives as long as the run needs the copy

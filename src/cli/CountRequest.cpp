@@ -1,5 +1,6 @@
 #include "CountRequest.h"
 
+#include "CommandLineError.h"
 #include "CountFlags.h"
 #include "SettingsCheck.h"
 #include "TextWidth.h"
@@ -25,9 +26,10 @@ const char kDescription[] =
 const char kEpilogue[] =
     "Options for --option: every stored option of the settings file, by its name (Control.Property or just "
     "Control); 'tallywise-cli settings --list' prints them.\n"
-    "Exit status: 0 when every file was counted; 1 when a file was missing, could not be read or was skipped, or "
-    "nothing was counted (the others are still counted and printed); 2 on a usage error; 130 when cancelled with "
-    "Ctrl+C (the files counted until then are printed).";
+    "Exit status: 0 when every file was counted; 1 when a file was missing or could not be read, an output file "
+    "could not be written, or nothing at all was counted (the other files are still counted and printed); a file of "
+    "unknown format that is skipped is noted but is no failure by itself; 2 on a usage error; 130 when cancelled "
+    "with Ctrl+C (the files counted until then are printed).";
 
 // Flags that switch a stored option on (or off), with no value of their own.
 struct Switch {
@@ -264,6 +266,18 @@ bool ParseFlagNumber(const QString& text, const QLocale& locale, double* value)
     return false;
 }
 
+QString StandardInputSuffix(const CountRequest& r)
+{
+    if (r.unknownSkip)
+        return QStringLiteral(".txt");
+    switch (r.unknownFormat) {
+    case FileFormatChoice::Html: return QStringLiteral(".html");
+    case FileFormatChoice::Xml: return QStringLiteral(".xml");
+    case FileFormatChoice::NormalText: break;
+    }
+    return QStringLiteral(".txt");
+}
+
 QString CountHelpText(int width)
 {
     return FormatHelp(QLatin1String(kUsage), QLatin1String(kDescription), CountFlags(), CountFlagGroups(),
@@ -281,7 +295,10 @@ int ParseCountRequest(const QStringList& args, CountRequest& r, QTextStream& out
     if (other)
         AddFlags(p, other->ownFlags);
     if (!p.parse(args)) {
-        err << "tallywise-cli " << command << ": " << p.errorText() << "\n";
+        QStringList known = TypedFlagNames(CountFlags()) + QStringList{QStringLiteral("--help"), QStringLiteral("-h")};
+        if (other)
+            known += TypedFlagNames(other->ownFlags);
+        err << "tallywise-cli " << command << ": " << ParseErrorText(p, args, known) << "\n";
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {

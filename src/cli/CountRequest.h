@@ -69,6 +69,8 @@ public:
 private:
     QLocale m_previous;
 };
+// How standard input is read: the extension of its copy, by --unknown-as (plain text when skip).
+QString StandardInputSuffix(const CountRequest& r);
 
 // The help of "count", wrapped to width columns.
 QString CountHelpText(int width);

@@ -35,7 +35,7 @@ CountRun RunCount(AnalysisSession& session, const CountRequest& request, const C
     const QVector<int> entryOf = inputs.entryOfFile();
     run.toCount = int(files.size());
     for (const InputEntry& e : entries)
-        run.files.push_back({e.shown, -1, e.problem, {}, nullptr});
+        run.files.push_back({e.shown == StandardInputName() ? e.shown : e.path, -1, e.problem, {}, nullptr});
 
     CliHost host(err);
     host.unknownSkip = request.unknownSkip;

@@ -3,6 +3,7 @@
 #include "OutputText.h"
 #include "TextWidth.h"
 #include "counting/Records.h"
+#include "io/NativePath.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -13,37 +14,49 @@ namespace {
 
 const QString kNetAmount = QStringLiteral("Net amount");
 const QString kAmount = QStringLiteral("Amount");
-const QString kDiscountAmount = QStringLiteral("Discount amount");
-const QString kTaxAmount = QStringLiteral("Tax amount");
-const QString kTotalAmount = QStringLiteral("Total amount");
 
 // Columns of the terminal table, by list column index.
 const int kTableColumns[] = {ColFileName, ColWords, ColWordsNums, ColChars, ColCharsSpaces,
                              ColSentences, ColLines, ColPages, ColUniqueWords, ColRate};
 
-// The money columns that follow a file's 24 columns in CSV and JSON.
-QVector<std::pair<QString, double>> moneyColumns(const Money& m)
+// The text of a cell of the table or CSV. The name column is the path's own last part: a
+// name that is not UTF-8 keeps its bytes there (the list's column shows it with U+FFFD).
+QString cellText(const TListRecord& row, int column)
 {
-    return {{kAmount, m.amount}, {kDiscountAmount, m.discount}, {kTaxAmount, m.tax}, {kTotalAmount, m.total}};
+    if (column == ColFileName && hasRawBytes(row.Values[ColFilePath]))
+        return QFileInfo(row.Values[ColFilePath]).fileName();
+    return row.Values[column];
 }
 
 QString partsJson(const TextPartCounts& counts);
 
-QString columnJson(const TListRecord& row, int column)
+QString valueJson(const QVariant& v)
 {
-    if (column == ColFilePath || column == ColFileName)
-        return JsonString(row.Values[column]);
-    return row.showsNumber(column) ? JsonNumber(row.Numbers[column]) : QStringLiteral("null");
+    if (!v.isValid())
+        return QStringLiteral("null");
+    if (v.metaType().id() == QMetaType::QString)
+        return JsonString(v.toString());
+    return JsonNumber(v.toDouble());
+}
+
+// A path that is not UTF-8 is shown with U+FFFD; its bytes follow in "path_bytes" (base64),
+// so that a script can find the file it names.
+void addPath(JsonObject& o, const QString& key, const QString& path)
+{
+    o.add(key, JsonString(displayPath(path)));
+    if (key == listColumnCaptions()[ColFilePath] && hasRawBytes(path))
+        o.add(QStringLiteral("path_bytes"), JsonString(QString::fromLatin1(encodeNativePath(path).toBase64())));
 }
 
 QString fileJson(const TListRecord& row, const PricingOptions& pricing, const TextPartCounts* parts)
 {
-    const auto& captions = listColumnCaptions();
     JsonObject o;
-    for (int c = 0; c < kListColumnCount; ++c)
-        o.add(captions[c], columnJson(row, c));
-    for (const auto& [label, value] : moneyColumns(Money::of(RowAmount(row, pricing), pricing)))
-        o.add(label, JsonNumber(value));
+    for (const auto& [key, value] : FileValues(row, pricing)) {
+        if (value.metaType().id() == QMetaType::QString)
+            addPath(o, key, value.toString());
+        else
+            o.add(key, valueJson(value));
+    }
     if (parts)
         o.add(QStringLiteral("parts"), partsJson(*parts));
     return o.text(4);
@@ -53,8 +66,8 @@ QString failedFileJson(const FileResult& f)
 {
     JsonObject o;
     const auto& captions = listColumnCaptions();
-    o.add(captions[ColFilePath], JsonString(f.path));
-    o.add(captions[ColFileName], JsonString(f.path == StandardInputName() ? f.path : QFileInfo(f.path).fileName()));
+    addPath(o, captions[ColFilePath], f.path);
+    addPath(o, captions[ColFileName], f.path == StandardInputName() ? f.path : QFileInfo(f.path).fileName());
     o.add(QStringLiteral("error"), JsonString(f.error.isEmpty() ? QStringLiteral("not counted: cancelled") : f.error));
     return o.text(4);
 }
@@ -108,44 +121,6 @@ QString rightTrimmed(QString s)
 
 } // namespace
 
-Money Money::of(double amount, const PricingOptions& pricing)
-{
-    return {amount, GetDiscountAmount(amount, pricing), GetTaxAmount(amount, pricing), GetTotalAmount(amount, pricing)};
-}
-
-std::optional<double> DisplayNumber(const QString& text)
-{
-    if (text == kNotAvailable)
-        return std::nullopt;
-    QString t = text;
-    if (t.endsWith(QLatin1Char('%')))
-        t.chop(1);
-    bool ok = false;
-    const double v = ParseUserFloat(t, &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
-QVector<TotalLine> TotalLines(const TotalsDisplay& totals, const PricingOptions& pricing)
-{
-    QVector<TotalLine> lines;
-    const Money m = Money::of(totals.Amount, pricing);
-    const QString currency = QLatin1Char(' ') + pricing.currency;
-    for (const auto& [label, text] : totals.labelled()) {
-        if (label != kTotalAmount) {
-            lines.push_back({label, text, DisplayNumber(text)});
-            continue;
-        }
-        lines.push_back({kNetAmount, FormatFixed2(m.amount) + currency, m.amount, true});
-        lines.push_back({QStringLiteral("Discount %"), FormatPercent2(pricing.discount), pricing.discount});
-        lines.push_back({kDiscountAmount, FormatFixed2(m.discount) + currency, m.discount, true});
-        lines.push_back({QStringLiteral("Tax %"), FormatPercent2(pricing.tax), pricing.tax});
-        lines.push_back({kTaxAmount, FormatFixed2(m.tax) + currency, m.tax, true});
-        lines.push_back({label, text, m.total, true});
-        lines.push_back({QStringLiteral("Currency"), pricing.currency, std::nullopt, false, true});
-    }
-    return lines;
-}
-
 void WriteTable(QTextStream& out, const CountOutput& o)
 {
     const auto& captions = listColumnCaptions();
@@ -160,7 +135,7 @@ void WriteTable(QTextStream& out, const CountOutput& o)
         const TListRecord& row = o.rows.at(r);
         QStringList line;
         for (int c : kTableColumns)
-            line << row.Values[c == ColFileName && o.showPaths ? ColFilePath : c];
+            line << cellText(row, c == ColFileName && o.showPaths ? ColFilePath : c);
         line << FloatToStrMy(RowAmount(row, o.pricing));
         grid << line;
         if (!parts.at(r))
@@ -185,7 +160,7 @@ void WriteTable(QTextStream& out, const CountOutput& o)
         QStringList cells;
         for (int i = 0; i < line.size(); ++i)
             cells << PadToWidth(line[i], width[i], i == 0);
-        out << rightTrimmed(cells.join(QLatin1String("  "))) << "\n";
+        WriteNativeLine(out, rightTrimmed(cells.join(QLatin1String("  "))));
     }
     out << "\n";
     for (const TotalLine& t : TotalLines(o.totals, o.pricing))
@@ -199,7 +174,7 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
     QStringList header;
     for (const QString& c : captions)
         header << CsvField(c);
-    for (const auto& column : moneyColumns(Money()))
+    for (const auto& column : Money().columns())
         header << column.first;
     // Part by part: two columns a part, after the money.
     if (o.parts) {
@@ -212,16 +187,16 @@ void WriteCsv(QTextStream& out, const CountOutput& o)
     for (int r = 0; r < o.rows.size(); ++r) {
         const TListRecord& row = o.rows.at(r);
         QStringList fields;
-        for (const QString& v : row.Values)
-            fields << CsvField(v);
-        for (const auto& column : moneyColumns(Money::of(RowAmount(row, o.pricing), o.pricing)))
+        for (int c = 0; c < kListColumnCount; ++c)
+            fields << CsvField(cellText(row, c));
+        for (const auto& column : Money::of(RowAmount(row, o.pricing), o.pricing).columns())
             fields << CsvField(FloatToStrMy(column.second));
         if (o.parts) {
             for (const PartCounts& c : parts.at(r) ? parts.at(r)->parts : TextPartCounts().parts)
                 fields << QString::number(qint64(c.Words) + c.Numbers)
                        << QString::number(qint64(c.Characters) + c.Spaces);
         }
-        out << fields.join(QLatin1Char(',')) << "\n";
+        WriteNativeLine(out, fields.join(QLatin1Char(',')));
     }
     // The totals as a last row, each figure under the column it sums.
     QStringList totals(int(header.size()));
@@ -242,8 +217,8 @@ void WriteJson(QTextStream& out, const CountOutput& o)
         files << (f.row >= 0 ? fileJson(o.rows.at(f.row), o.pricing, o.parts ? f.parts.get() : nullptr)
                              : failedFileJson(f));
     JsonObject totals;
-    for (const TotalLine& t : TotalLines(o.totals, o.pricing))
-        totals.add(t.label, t.jsonOnly ? JsonString(t.text) : JsonNumber(t.number));
+    for (const auto& [label, value] : TotalValues(o.totals, o.pricing))
+        totals.add(label, valueJson(value));
     out << "{\n  \"files\": [";
     if (!files.isEmpty())
         out << "\n    " << files.join(QLatin1String(",\n    ")) << "\n  ";

@@ -138,6 +138,7 @@ int ExportCommand::run(const QStringList& args)
     request.blocks.apply(session.ctx);
     InterruptGuard interrupt(session);
     CountInputs inputs;
+    inputs.standardInputSuffix = StandardInputSuffix(request);
     const int failed = ExpandForRun(inputs, request.paths, session.ctx, m_in, interrupt, QStringLiteral("export"), m_err);
     if (failed >= 0)
         return failed;

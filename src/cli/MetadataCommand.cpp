@@ -1,5 +1,6 @@
 #include "MetadataCommand.h"
 
+#include "CommandLineError.h"
 #include "CountFlags.h"
 #include "TextWidth.h"
 #include "tools/MetadataWriter.h"
@@ -69,7 +70,10 @@ int MetadataCommand::run(const QStringList& args)
     p.addPositionalArgument(QStringLiteral("FILE"), QString(), QStringLiteral("FILE..."));
     AddFlags(p, flags());
     if (!p.parse(args)) {
-        m_err << "tallywise-cli metadata: " << p.errorText() << "\n";
+        m_err << "tallywise-cli metadata: "
+              << ParseErrorText(p, args,
+                                TypedFlagNames(flags()) + QStringList{QStringLiteral("--help"), QStringLiteral("-h")})
+              << "\n";
         return 2;
     }
     if (p.isSet(QStringLiteral("help"))) {

@@ -1,5 +1,6 @@
 #include "SettingsCommand.h"
 
+#include "CommandLineError.h"
 #include "CountFlags.h"
 #include "CountRequest.h"
 #include "SettingsCheck.h"
@@ -110,7 +111,16 @@ int SettingsCommand::run(const QStringList& args)
         m_out << HelpText(TerminalWidth());
         return 0;
     }
-    m_err << HelpText(TerminalWidth());
+    if (action.isEmpty() || !action.startsWith(QLatin1Char('-'))) {
+        m_err << HelpText(TerminalWidth());
+        return 2;
+    }
+    const QStringList actions = {QStringLiteral("--list"), QStringLiteral("--check"), QStringLiteral("--write"),
+                                 QStringLiteral("--help")};
+    m_err << "tallywise-cli settings: "
+          << (actions.contains(action) ? QStringLiteral("wrong arguments for %1 (see --help)").arg(action)
+                                       : UnknownNameText(QStringLiteral("option"), action, actions))
+          << "\n";
     return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "TemplatesCommand.h"
 
+#include "CommandLineError.h"
+
 #include "reports/InvoiceTags.h"
 #include "reports/ReportTags.h"
 #include "settings/Paths.h"
@@ -68,6 +70,13 @@ int TemplatesCommand::fail(const QString& message)
     return 2;
 }
 
+int TemplatesCommand::missing(const QString& message)
+{
+    // Not a usage error: the command was right, the template is not there.
+    fail(message);
+    return 1;
+}
+
 int TemplatesCommand::run(const QStringList& args)
 {
     QCommandLineParser p;
@@ -78,7 +87,9 @@ int TemplatesCommand::run(const QStringList& args)
     const QCommandLineOption forceOpt(QStringLiteral("force"), QString());
     p.addOptions({columnsOpt, totalsOpt, titleOpt, forceOpt});
     if (!p.parse(args))
-        return fail(p.errorText());
+        return fail(ParseErrorText(p, args,
+                                   {QStringLiteral("--columns"), QStringLiteral("--totals"), QStringLiteral("--title"),
+                                    QStringLiteral("--force"), QStringLiteral("--help"), QStringLiteral("-h")}));
     const QStringList pos = p.positionalArguments();
     if (p.isSet(QStringLiteral("help")) || pos.isEmpty()) {
         (pos.isEmpty() && !p.isSet(QStringLiteral("help")) ? m_err : m_out) << kUsage;
@@ -125,7 +136,7 @@ int TemplatesCommand::run(const QStringList& args)
         const QStringList entries = LoadTemplateFiles(folder);
         const int i = name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0 ? 0 : FindTemplateByName(entries, name);
         if (i < 0)
-            return fail(QStringLiteral("no template '%1' in %2").arg(name, folder));
+            return missing(QStringLiteral("no template '%1' in %2").arg(name, folder));
         if (!LoadTemplateText(folder, entries.at(i), text)) {
             m_err << "tallywise-cli templates: cannot read " << entries.at(i) << "\n";
             return 1;
@@ -195,7 +206,7 @@ int TemplatesCommand::run(const QStringList& args)
         const QStringList entries = LoadTemplateFiles(folder);
         const int i = FindTemplateByName(entries, pos.at(1));
         if (i <= 0)
-            return fail(QStringLiteral("no template file '%1' in %2").arg(pos.at(1), folder));
+            return missing(QStringLiteral("no template file '%1' in %2").arg(pos.at(1), folder));
         if (action == QLatin1String("delete")) {
             if (DeleteTemplate(folder, entries.at(i)))
                 return 0;

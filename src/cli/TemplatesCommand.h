@@ -13,6 +13,7 @@ public:
 
 private:
     int fail(const QString& message);
+    int missing(const QString& message);  // exit 1: a template that is not there
     QTextStream& m_out;
     QTextStream& m_err;
 };

@@ -1,11 +1,13 @@
 #include "TextWidth.h"
 
 #include "ProgressBar.h"
+#include "io/NativePath.h"
 
-#include <unistd.h>
+#include <QIODevice>
 #include <QList>
 #include <clocale>
 #include <locale.h>
+#include <unistd.h>
 #include <wchar.h>
 
 namespace tw::cli {
@@ -49,6 +51,16 @@ int TerminalWidth()
     if (ok && columns > 0)
         return columns;
     return ProgressBar::TerminalColumns(STDOUT_FILENO, 80);
+}
+
+void WriteNativeLine(QTextStream& out, const QString& text)
+{
+    if (hasRawBytes(text) && out.device()) {
+        out.flush();
+        out.device()->write(encodeNativePath(text) + '\n');
+        return;
+    }
+    out << displayPath(text) << "\n";
 }
 
 } // namespace tw::cli

@@ -1,8 +1,9 @@
 #pragma once
 // Columns a text takes in a terminal: wide (East Asian) characters take two, combining marks
-// none. Used to align tables and wrap help text.
+// none. Used to align tables and wrap help text; lines that carry file names.
 
 #include <QString>
+#include <QTextStream>
 
 namespace tw::cli {
 
@@ -12,5 +13,9 @@ QString PadToWidth(const QString& text, int width, bool alignLeft);
 
 // Columns of the terminal on standard output ($COLUMNS when set), 80 when it is none.
 int TerminalWidth();
+
+// text and a line break on out. A file name that is not UTF-8 (NativePath.h) keeps its own
+// bytes, so that a script can match what it reads to its file.
+void WriteNativeLine(QTextStream& out, const QString& text);
 
 } // namespace tw::cli

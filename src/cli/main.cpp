@@ -11,15 +11,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tallywise"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYWISE_VERSION));
-    // Counting goes on without the shipped templates; say why they are missing.
-    const tw::SeedOutcome seeded = tw::SeedUserFolders();
-    QTextStream err(stderr);
-    for (const QString& e : seeded.errors)
-        err << "tallywise-cli: note: " << e << "\n";
-    err.flush();
     // A file name that is not valid UTF-8 keeps its bytes (Qt's own decoding would lose them).
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << tw::decodeNativeName(QByteArray(argv[i]));
+    if (!tw::cli::AnswersOnly(args)) {
+        // Counting goes on without the shipped templates; say why they are missing.
+        const tw::SeedOutcome seeded = tw::SeedUserFolders();
+        QTextStream err(stderr);
+        for (const QString& e : seeded.errors)
+            err << "tallywise-cli: note: " << e << "\n";
+        err.flush();
+    }
     return tw::cli::run(args);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The 24 columns tallywise-cli gives one file, to hold the engine's results against. The CSV
-// output keeps the display texts that the engine's columns carry too (JSON gives numbers).
+// output keeps the display texts that the engine's columns carry too; JSON gives the numbers
+// that its typed results carry.
 
 #include "counting/Records.h"
 
@@ -56,4 +57,22 @@ inline QStringList cliColumns(const QString& file, const QStringList& options = 
     for (const QString& caption : tw::listColumnCaptions())
         columns << row.value(header.indexOf(caption));
     return columns;
+}
+
+// The first file of tallywise-cli count --format json: the typed values scripts read.
+inline QJsonObject cliJsonRow(const QString& file, const QStringList& options = {})
+{
+    QProcess cli;
+    cli.start(QStringLiteral(TW_CLI_PATH),
+              QStringList{QStringLiteral("count"), QStringLiteral("--format"), QStringLiteral("json"),
+                          QStringLiteral("--quiet")}
+                  + options + QStringList{file});
+    if (!cli.waitForFinished(120000))
+        return {};
+    return QJsonDocument::fromJson(cli.readAllStandardOutput())
+        .object()
+        .value(QStringLiteral("files"))
+        .toArray()
+        .at(0)
+        .toObject();
 }

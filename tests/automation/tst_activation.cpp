@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tw::automation;
@@ -223,17 +224,33 @@ void TestActivation::scriptWithoutDisplayStartsAndEndsTheProgram()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
         env.remove(QLatin1String(name));
-    const QString file = wordFile("notes.docx");
-    const Run r = run(QStringLiteral("dbus-run-session"),
-                      {QStringLiteral("--"), script, QStringLiteral("--set"),
-                       QStringLiteral("WordFooters=false"), file},
-                      env);
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QJsonObject line = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    QStringList columns;
-    for (const QJsonValue& v : line.value(QStringLiteral("columns")).toArray())
-        columns << v.toString();
-    QCOMPARE(columns, cliColumns(file, {QStringLiteral("--option"), QStringLiteral("BoxWordIncludeFooters=false")}));
+    // A folder of a document and a damaged one: the statistics of the first, the error of the other.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.docx"));
+    QVERIFY(QFile::copy(wordFile("notes.docx"), file));
+    QFile damaged(folder.filePath(QStringLiteral("broken.docx")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("PK not a zip") > 0);
+    damaged.close();
+    const Run r =
+        run(QStringLiteral("dbus-run-session"),
+            {QStringLiteral("--"), script, QStringLiteral("--set"), QStringLiteral("WordFooters=false"), folder.path()},
+            env);
+    QVERIFY2(r.exitCode == 1, qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("broken.docx: damaged: not a zip package")), qPrintable(r.err));
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QJsonObject broken = QJsonDocument::fromJson(lines.at(0).toUtf8()).object();
+    QCOMPARE(broken.value(QStringLiteral("error")).toString(), QStringLiteral("Damaged"));
+    const QJsonObject statistics =
+        QJsonDocument::fromJson(lines.at(1).toUtf8()).object().value(QStringLiteral("statistics")).toObject();
+    const QJsonObject cli =
+        cliJsonRow(file, {QStringLiteral("--option"), QStringLiteral("BoxWordIncludeFooters=false")});
+    for (const char* key : {"Only words", "Words & numbers", "Characters", "Lines", "Words (MS Office)", "File name"})
+        QCOMPARE(statistics.value(QLatin1String(key)), cli.value(QLatin1String(key)));
+    const QJsonObject totals =
+        QJsonDocument::fromJson(lines.at(2).toUtf8()).object().value(QStringLiteral("totals")).toObject();
+    QCOMPARE(totals.value(QStringLiteral("Files")).toInt(), 1);
+    QCOMPARE(totals.value(QStringLiteral("Only words")), cli.value(QStringLiteral("Only words")));
     // Its bus gone, the started process ends too.
     QVERIFY2(waitUntil([] { return serverProcesses().isEmpty(); }, 5000), "the started process outlived the script");
 }

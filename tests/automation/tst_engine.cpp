@@ -3,7 +3,9 @@
 #include "BusClient.h"
 #include "CliColumns.h"
 #include "EngineService.h"
+#include "StalledOffice.h"
 #include "TestWindow.h"
+#include "extraction/office/libreoffice/ConversionServer.h"
 #include "settings/Paths.h"
 #include "testpaths.h"
 
@@ -15,9 +17,12 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <memory>
-#include <csignal>
 #include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
 
 using namespace tw::automation;
 
@@ -26,6 +31,12 @@ namespace {
 QString wordFile(const char* name)
 {
     return QStringLiteral(TW_TEST_DATA_DIR "/word/") + QLatin1String(name);
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(content) == content.size();
 }
 
 QString logText()
@@ -53,10 +64,14 @@ private slots:
     void xmlSettings_data();
     void xmlSettings();
     void analyzeFileGivesTheColumnsOfTheCli();
-    void failingFilesStillSucceed_data();
-    void failingFilesStillSucceed();
+    void failuresAreErrors_data();
+    void failuresAreErrors();
+    void longPathIsShortenedInTheLog();
+    void fileUris();
+    void typedStatistics();
     void statisticsOfTheWindowsList();
-    void longAnalysisKeepsServingAndQueues();
+    void concurrentClientsGetTheirOwnRows();
+    void stalledReadDoesNotStopOtherClients();
     void trayAndQuit();
     void activationStartedProcessEndsAfterItsLastClient();
 
@@ -246,48 +261,151 @@ void TestEngine::analyzeFileGivesTheColumnsOfTheCli()
     m_window->busyChanges.clear();
 }
 
-void TestEngine::failingFilesStillSucceed_data()
+void TestEngine::failuresAreErrors_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("logged");  // the reason in the log line; empty: no line
+    QTest::addColumn<QByteArray>("content");  // written to file first when not empty
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("reason");  // the reply's message, as the command line says it
     QTest::newRow("missing") << m_tmp.filePath(QStringLiteral("gone/missing.docx")) << QByteArray()
-                             << QStringLiteral("File not found");
+                             << QStringLiteral("FileNotFound") << QStringLiteral("no such file");
+    QTest::newRow("empty name") << QString() << QByteArray() << QStringLiteral("FileNotFound")
+                                << QStringLiteral("no file name given");
+    QTest::newRow("relative") << QStringLiteral("notes.txt") << QByteArray() << QStringLiteral("FileNotFound")
+                              << QStringLiteral("not an absolute path (the service does not know the caller's folder)");
+    QTest::newRow("folder") << m_tmp.path() << QByteArray() << QStringLiteral("NotAFile")
+                            << QStringLiteral("a folder, not a file");
+    QTest::newRow("fifo") << m_tmp.filePath(QStringLiteral("pipe.txt")) << QByteArray("mkfifo")
+                          << QStringLiteral("NotAFile") << QStringLiteral("not a regular file (a pipe)");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << QByteArray() << QStringLiteral("NotAFile")
+                            << QStringLiteral("not a regular file (a device)");
     // Skipped without the question the window would ask.
     QTest::newRow("unknown format") << m_tmp.filePath(QStringLiteral("notes.xyz")) << QByteArray("Some words here.")
-                                    << QString();
+                                    << QStringLiteral("UnknownFormat") << QStringLiteral("unknown format");
     QTest::newRow("damaged docx") << m_tmp.filePath(QStringLiteral("damaged.docx")) << QByteArray("PK not a zip")
-                                  << QStringLiteral("Not a zip archive");
+                                  << QStringLiteral("Damaged") << QStringLiteral("damaged: not a zip package");
+    QTest::newRow("damaged pdf") << m_tmp.filePath(QStringLiteral("damaged.pdf"))
+                                 << QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog >> garbage")
+                                 << QStringLiteral("Damaged") << QString();
 }
 
-void TestEngine::failingFilesStillSucceed()
+void TestEngine::failuresAreErrors()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
-    QFETCH(QString, logged);
-    if (!content.isEmpty()) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    QFETCH(QString, error);
+    QFETCH(QString, reason);
+    if (content == "mkfifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else if (!content.isEmpty())
+        QVERIFY(writeFile(file, content));
+    // A good file first: a failure leaves it as the last result.
+    const QString good = wordFile("notes.docx");
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {good}).type(), QDBusMessage::ReplyMessage);
+    const QString words = m_client->text(QStringLiteral("GetFileStatistic"), 0);
+
     const QString logBefore = logText();
+    QElapsedTimer clock;
+    clock.start();
     QDBusPendingCall call = m_client->start(QStringLiteral("AnalyzeFile"), {file});
-    QVERIFY2(BusClient::finish(call), "AnalyzeFile waited on something (a dialog?)");
-    QCOMPARE(call.reply().type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(m_window->busyChanges, (QList<bool>{true, false}));
+    QVERIFY2(BusClient::finish(call, 20000), "AnalyzeFile waited on something (a dialog, a pipe?)");
+    const QDBusMessage reply = call.reply();
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(reply.errorName(), QStringLiteral("Tallywise.Error.") + error);
+    if (!reason.isEmpty())
+        QCOMPARE(reply.errorMessage(), reason);
+    QVERIFY2(!reply.errorMessage().contains(QLatin1Char('\n')), qPrintable(reply.errorMessage()));
+    QCOMPARE(m_window->busyChanges.mid(m_window->busyChanges.size() - 2), (QList<bool>{true, false}));
     m_window->busyChanges.clear();
-    // The columns are those of a file with nothing counted.
-    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QFileInfo(file).fileName());
-    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 10), file);
-    for (int id : {0, 1, 3, 4})
-        QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), id), QStringLiteral("0"));
+
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("notes.docx"));
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 0), words);
     const QString newLog = logText().mid(logBefore.size());
-    if (logged.isEmpty()) {
-        QCOMPARE(newLog, QString());
-    } else {
-        QVERIFY2(newLog.contains(QLatin1String("] Error: OLE.AnalyzeFile->")), qPrintable(newLog));
-        QVERIFY2(newLog.contains(logged), qPrintable(newLog));
+    QVERIFY2(newLog.contains(QStringLiteral("] Error: OLE.AnalyzeFile->%1(").arg(error)), qPrintable(newLog));
+    QVERIFY2(newLog.contains(reply.errorMessage()), qPrintable(newLog));
+}
+
+void TestEngine::longPathIsShortenedInTheLog()
+{
+    const QString path = QStringLiteral("/") + QString(100000, QLatin1Char('a')) + QStringLiteral(".txt");
+    const QString logBefore = logText();
+    const QDBusMessage reply = m_client->call(QStringLiteral("AnalyzeFile"), {path});
+    QCOMPARE(reply.errorName(), QStringLiteral("Tallywise.Error.FileNotFound"));
+    const QString newLog = logText().mid(logBefore.size());
+    QVERIFY(newLog.contains(QStringLiteral("OLE.AnalyzeFile->FileNotFound(/aaa")));
+    QVERIFY2(newLog.size() < 400, qPrintable(QString::number(newLog.size())));
+}
+
+void TestEngine::fileUris()
+{
+    // A name that is not UTF-8 (Latin-1 "café"), which a D-Bus string cannot carry.
+    const QByteArray folder = QFile::encodeName(m_tmp.path());
+    const QByteArray name = folder + "/caf\xe9 b.txt";
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray text = "One two three.\n";
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+        ::close(fd);
     }
+    const QString uri = QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/"));
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {uri}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 0), QStringLiteral("3"));
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("caf\uFFFD b.txt"));
+    const QDBusMessage typed = m_client->call(QStringLiteral("GetFileStatistics"));
+    const QVariantMap values = qdbus_cast<QVariantMap>(typed.arguments().value(0));
+    QCOMPARE(values.value(QStringLiteral("path_bytes")).toByteArray(), name);
+    // An ordinary path as a URI, with "localhost"; another host is refused.
+    const QString notes = wordFile("notes.docx");
+    const QString localhost =
+        QStringLiteral("file://localhost") + QString::fromUtf8(QFile::encodeName(notes).toPercentEncoding("/"));
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {localhost}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("notes.docx"));
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {QStringLiteral("file://elsewhere/x.txt")}).errorName(),
+             QStringLiteral("Tallywise.Error.FileNotFound"));
+    ::unlink(name.constData());  // QTemporaryDir cannot see the name to remove it
+}
+
+void TestEngine::typedStatistics()
+{
+    const QString file = wordFile("report.docx");
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {file}).type(), QDBusMessage::ReplyMessage);
+    const QDBusMessage reply = m_client->call(QStringLiteral("GetFileStatistics"));
+    QCOMPARE(reply.signature(), QStringLiteral("a{sv}"));
+    const QVariantMap values = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    // The same keys and numbers as the command line's JSON; "N/A" is absent there as null here.
+    const QJsonObject cli = cliJsonRow(file);
+    QVERIFY(!cli.isEmpty());
+    for (auto it = cli.constBegin(); it != cli.constEnd(); ++it) {
+        if (it.value().isNull()) {
+            QVERIFY2(!values.contains(it.key()), qPrintable(it.key()));
+            continue;
+        }
+        QVERIFY2(values.contains(it.key()), qPrintable(it.key()));
+        if (it.value().isString())
+            QCOMPARE(values.value(it.key()).toString(), it.value().toString());
+        else
+            QVERIFY2(qAbs(values.value(it.key()).toDouble() - it.value().toDouble()) < 1e-9, qPrintable(it.key()));
+    }
+    QCOMPARE(values.size(),
+             cli.size() - int(std::count_if(cli.begin(), cli.end(), [](const QJsonValue& v) { return v.isNull(); })));
+    // Counts are integers, fractions doubles, whatever the locale's decimal separator.
+    QCOMPARE(values.value(QStringLiteral("Only words")).metaType().id(), QMetaType::LongLong);
+    QCOMPARE(values.value(QStringLiteral("Words (MS Office)")).metaType().id(), QMetaType::LongLong);
+    QCOMPARE(values.value(QStringLiteral("Lines")).metaType().id(), QMetaType::Double);
+    QCOMPARE(values.value(QStringLiteral("Rate")).metaType().id(), QMetaType::Double);
+    QCOMPARE(values.value(QStringLiteral("File name")).toString(), QStringLiteral("report.docx"));
+
+    // The window's totals the same way.
+    m_window->addFiles({wordFile("notes.docx")});
+    const QVariantMap totals =
+        qdbus_cast<QVariantMap>(m_client->call(QStringLiteral("GetTotals")).arguments().value(0));
+    QCOMPARE(totals.value(QStringLiteral("Files")).toLongLong(), 1);
+    QCOMPARE(totals.value(QStringLiteral("Only words")).toLongLong(), m_window->session.Totals.WordCount.toLongLong());
+    QCOMPARE(totals.value(QStringLiteral("Lines")).metaType().id(), QMetaType::Double);
+    QCOMPARE(totals.value(QStringLiteral("Currency")).toString(), QStringLiteral("EUR"));
+    QVERIFY(totals.contains(QStringLiteral("Total amount")));
+    m_window->session.RemoveAll();
 }
 
 void TestEngine::statisticsOfTheWindowsList()
@@ -307,48 +425,84 @@ void TestEngine::statisticsOfTheWindowsList()
         QCOMPARE(m_client->text(QStringLiteral("GetStatistics"), id), QString());
 }
 
-void TestEngine::longAnalysisKeepsServingAndQueues()
+void TestEngine::concurrentClientsGetTheirOwnRows()
 {
-    // A pipe stands for a document that takes long: reading it waits until the test writes.
-    const QString fifo = m_tmp.filePath(QStringLiteral("slow.txt"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Two clients call at the same time, each with its own file: every row a client reads is
+    // its own file's, name and counts together.
+    const QString three = m_tmp.filePath(QStringLiteral("three.txt"));
+    const QString five = m_tmp.filePath(QStringLiteral("five.txt"));
+    QVERIFY(writeFile(three, "one two three"));
+    QVERIFY(writeFile(five, "one two three four five"));
     BusClient other(QStringLiteral("other"));
+    const qsizetype rows = m_window->session.List.size();
+    struct Pending {
+        QDBusPendingCall analyze, name, words, typed;
+    };
+    QList<Pending> mine, theirs;
+    for (int i = 0; i < 15; ++i) {
+        for (auto [client, file, list] : {std::tuple{m_client.get(), three, &mine}, std::tuple{&other, five, &theirs}})
+            list->append({client->start(QStringLiteral("AnalyzeFile"), {file}),
+                          client->start(QStringLiteral("GetFileStatistic"), {23}),
+                          client->start(QStringLiteral("GetFileStatistic"), {0}),
+                          client->start(QStringLiteral("GetFileStatistics"))});
+    }
+    for (auto [list, name, words] :
+         {std::tuple{&mine, QStringLiteral("three.txt"), 3}, std::tuple{&theirs, QStringLiteral("five.txt"), 5}}) {
+        for (Pending& p : *list) {
+            for (QDBusPendingCall* c : {&p.analyze, &p.name, &p.words, &p.typed})
+                QVERIFY(BusClient::finish(*c));
+            QCOMPARE(p.analyze.reply().type(), QDBusMessage::ReplyMessage);
+            QCOMPARE(p.name.reply().arguments().value(0).toString(), name);
+            QCOMPARE(p.words.reply().arguments().value(0).toString(), QString::number(words));
+            const QVariantMap typed = qdbus_cast<QVariantMap>(p.typed.reply().arguments().value(0));
+            QCOMPARE(typed.value(QStringLiteral("File name")).toString(), name);
+            QCOMPARE(typed.value(QStringLiteral("Only words")).toLongLong(), words);
+        }
+    }
+    // The window's list is no one's result.
+    QCOMPARE(m_window->session.List.size(), rows);
+    m_window->busyChanges.clear();
+    // A client that has gone leaves nothing behind.
+    other.disconnect();
+    QTRY_COMPARE(m_service->clientCount(), 1);
+}
 
-    QDBusPendingCall slow = m_client->start(QStringLiteral("AnalyzeFile"), {fifo});
-    QTRY_COMPARE(m_window->busyChanges, (QList<bool>{true}));
-    QVERIFY(!m_window->isEnabled());
-    QDBusPendingCall waiting = other.start(QStringLiteral("AnalyzeFile"), {wordFile("notes.docx")});
-    QDBusPendingCall column = other.start(QStringLiteral("GetFileStatistic"), {23});
-    QDBusPendingCall option = other.start(QStringLiteral("Get"), {kInterfaceName, QStringLiteral("WordHeaders")},
-                                          BusClient::kProperties);
+void TestEngine::stalledReadDoesNotStopOtherClients()
+{
+    StalledOffice office;
+    const QString stalled = office.document();
+    const QString small = m_tmp.filePath(QStringLiteral("small.txt"));
+    QVERIFY(writeFile(small, "two words"));
+    const QString pipe = m_tmp.filePath(QStringLiteral("pipe.txt"));
+    if (!QFileInfo::exists(pipe))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    Engine* engine = m_service->engine();
+    const int limit = 8000;
+    engine->setCallLimitMs(limit);
 
+    BusClient other(QStringLiteral("other2"));
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000) {
-        // The event loop runs: the bus is answered (a ping) and the window repaints.
-        QCOMPARE(other.call(QStringLiteral("Ping"), {}, QStringLiteral("org.freedesktop.DBus.Peer")).type(),
-                 QDBusMessage::ReplyMessage);
-        m_window->repaint();
-        QTest::qWait(500);
-        for (QDBusPendingCall* c : {&slow, &waiting, &column, &option})
-            QVERIFY(!c->isFinished());
-    }
-    {
-        // Opening the pipe lets the reader go on; it may close its end before anything is written.
-        ::signal(SIGPIPE, SIG_IGN);
-        QFile writer(fifo);
-        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    }
-    QVERIFY(BusClient::finish(slow));
-    QCOMPARE(slow.reply().type(), QDBusMessage::ReplyMessage);
-    QVERIFY(BusClient::finish(waiting));
-    QVERIFY(BusClient::finish(column));
-    QVERIFY(BusClient::finish(option));
-    // The second client's calls ran after the first analysis, in the order they came.
-    QCOMPARE(column.reply().arguments().value(0).toString(), QStringLiteral("notes.docx"));
-    QCOMPARE(option.reply().type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(m_window->busyChanges, (QList<bool>{true, false, true, false}));
-    QVERIFY(m_window->isEnabled());
+    QDBusPendingCall slow = m_client->start(QStringLiteral("AnalyzeFile"), {stalled});
+    QTRY_VERIFY(engine->serving());
+    // Meanwhile another client is served at once: a pipe refused, a file counted, the version.
+    QCOMPARE(other.call(QStringLiteral("AnalyzeFile"), {pipe}).errorName(), QStringLiteral("Tallywise.Error.NotAFile"));
+    QCOMPARE(other.call(QStringLiteral("AnalyzeFile"), {small}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(other.text(QStringLiteral("GetFileStatistic"), 0), QStringLiteral("2"));
+    QVERIFY(!other.get(QStringLiteral("Version")).toString().isEmpty());
+    QVERIFY(!slow.isFinished());
+
+    // The stalled call ends with an error at its limit; its client goes on.
+    QVERIFY(BusClient::finish(slow, limit + 10000));
+    QCOMPARE(slow.reply().errorName(), QStringLiteral("Tallywise.Error.TimedOut"));
+    QVERIFY2(clock.elapsed() >= limit * 9 / 10, qPrintable(QString::number(clock.elapsed())));  // a coarse timer
+    QCOMPARE(m_client->call(QStringLiteral("AnalyzeFile"), {small}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("small.txt"));
+
+    office.release();
+    engine->setCallLimitMs(300000);
+    if (const auto server = engine->conversionServer())
+        server->close();
     m_window->busyChanges.clear();
 }
 

@@ -2,6 +2,7 @@
 // couplings, its list and statistics panel, its tray.
 #include "BusClient.h"
 #include "EngineService.h"
+#include "StalledOffice.h"
 #include "options/OptionBinder.h"
 #include "progress/BatchRunner.h"
 #include "shell/AutomationHost.h"
@@ -141,20 +142,17 @@ void TestMainWindowEngine::xmlSettingsAreTheWindowsRadios()
 
 void TestMainWindowEngine::analysisDisablesTheWindowAndLeavesItsList()
 {
-    const QString fifo = m_tmp.filePath(QStringLiteral("slow.txt"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QDBusPendingCall slow = m_client->start(QStringLiteral("AnalyzeFile"), {fifo});
+    StalledOffice office;
+    QDBusPendingCall slow = m_client->start(QStringLiteral("AnalyzeFile"), {office.document()});
     QTRY_VERIFY(!m_window->isEnabled());
     QTest::qWait(300);
     QVERIFY(!slow.isFinished());
-    {
-        ::signal(SIGPIPE, SIG_IGN);
-        QFile writer(fifo);
-        QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    }
+    office.release();
     QVERIFY(BusClient::finish(slow));
     QVERIFY(m_window->isEnabled());
-    QCOMPARE(m_client->text(QStringLiteral("GetFileStatistic"), 23), QStringLiteral("slow.txt"));
+    // The document could not be read: an error, and no row of the window's list.
+    QCOMPARE(slow.reply().type(), QDBusMessage::ErrorMessage);
+    QVERIFY(slow.reply().errorName().startsWith(QStringLiteral("Tallywise.Error.")));
     QCOMPARE(m_window->session().ListRecords.size(), 0);
 }
 

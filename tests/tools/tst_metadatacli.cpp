@@ -109,7 +109,7 @@ void TestMetadataCli::usageErrors_data()
                                                       QStringLiteral("x.docx")}
                                        << QStringLiteral("--title: the title holds a character");
     QTest::newRow("unknown flag") << QStringList{QStringLiteral("--colour"), QStringLiteral("x.docx")}
-                                  << QStringLiteral("Unknown option 'colour'");
+                                  << QStringLiteral("unknown option '--colour'");
     QTest::newRow("value missing") << QStringList{QStringLiteral("x.docx"), QStringLiteral("--title")}
                                    << QStringLiteral("Missing value after '--title'");
 }

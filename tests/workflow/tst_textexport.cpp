@@ -37,6 +37,19 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 }
 
 // The text of a file written in the program's own form (FF FE, UTF-16 LE).
+// The texts of files exported one after another: each after a line break unless the one
+// before ends with one (a Word paragraph ends with a CR).
+QString joined(const QStringList& texts)
+{
+    QString all;
+    for (const QString& t : texts) {
+        if (!all.isEmpty() && !t.isEmpty() && !all.endsWith(QLatin1Char('\n')) && !all.endsWith(QLatin1Char('\r')))
+            all += QLatin1Char('\n');
+        all += t;
+    }
+    return all;
+}
+
 QString exportedFileText(const QString& path)
 {
     const QByteArray b = readBytes(path);
@@ -181,10 +194,10 @@ void TestTextExport::mixedFolder()
     int asked = 0;
     if (answer == QLatin1String("Abort")) {
         m_host.problemAnswers = {AbortRetryIgnore::Abort};
-        expected = alone[0] + alone[1];  // what was gathered before the missing file
+        expected = joined({alone[0], alone[1]});  // what was gathered before the missing file
     } else if (answer == QLatin1String("Ignore")) {
         m_host.problemAnswers = {AbortRetryIgnore::Ignore};
-        expected = alone[0] + alone[1] + alone[2];
+        expected = joined({alone[0], alone[1], alone[2]});
     } else {
         // The first Retry finds the file still missing; the second finds it.
         m_host.problemAnswers = {AbortRetryIgnore::Retry, AbortRetryIgnore::Retry};
@@ -192,7 +205,7 @@ void TestTextExport::mixedFolder()
             if (++asked == 2)
                 writeBytes(m_missing, later.toUtf8());
         };
-        expected = alone[0] + alone[1] + later + alone[2];
+        expected = joined({alone[0], alone[1], later, alone[2]});
     }
     const QString output = toFile ? m_out.filePath(QStringLiteral("export.txt")) : QString();
     const TextExportResult r = exportFiles({m_word, m_pdf, m_missing, m_text}, output);
@@ -217,8 +230,12 @@ void TestTextExport::textsFollowEachOther()
     const QString a = path(QStringLiteral("a.txt")), b = path(QStringLiteral("b.txt"));
     writeBytes(a, "First file");
     writeBytes(b, "second file.");
-    QCOMPARE(exportFiles({a, b}).text, QStringLiteral("First filesecond file."));
-    QCOMPARE(exportFiles({b, a}).text, QStringLiteral("second file.First file"));
+    // Each file's text starts on a line of its own: no word runs into the next file's first.
+    QCOMPARE(exportFiles({a, b}).text, QStringLiteral("First file\nsecond file."));
+    QCOMPARE(exportFiles({b, a}).text, QStringLiteral("second file.\nFirst file"));
+    const QString c = path(QStringLiteral("c.txt"));
+    writeBytes(c, "Ends with a break.\r\n");
+    QCOMPARE(exportFiles({c, a}).text, QStringLiteral("Ends with a break.\r\nFirst file"));
 }
 
 void TestTextExport::withoutNumbers()

@@ -5,9 +5,13 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace tw {
 
@@ -18,6 +22,31 @@ constexpr char16_t kEscapeBase = 0xDC00;
 bool isEscape(char16_t u)
 {
     return u >= 0xDC80 && u <= 0xDCFF;
+}
+
+// A path the system takes in one call; a longer one is walked folder by folder.
+bool tooLong(const QByteArray& bytes)
+{
+    return bytes.size() >= PATH_MAX - 1;
+}
+
+// The folder of a path too long for one call, opened one name at a time (as wc reads such a
+// path relative to its folders), and the file's own name in it; -1 when a folder cannot be opened.
+int openParentOf(const QByteArray& path, QByteArray* leaf)
+{
+    const QList<QByteArray> names = path.split('/');
+    int fd = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; fd >= 0 && i + 1 < names.size(); ++i) {
+        if (names.at(i).isEmpty())
+            continue;
+        const int next = ::openat(fd, names.at(i).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+    }
+    *leaf = names.isEmpty() ? QByteArray() : names.last();
+    return fd;
 }
 
 // Length of the valid UTF-8 sequence at p (1..4), or 0 when the bytes there are not one.
@@ -123,11 +152,56 @@ QString displayPath(const QString& path)
 
 bool statNative(const QString& path, struct stat* st)
 {
-    return ::stat(encodeNativePath(path).constData(), st) == 0;
+    const QByteArray bytes = encodeNativePath(path);
+    if (!tooLong(bytes))
+        return ::stat(bytes.constData(), st) == 0;
+    QByteArray leaf;
+    const int dir = openParentOf(bytes, &leaf);
+    if (dir < 0)
+        return false;
+    const bool ok = ::fstatat(dir, leaf.isEmpty() ? "." : leaf.constData(), st, 0) == 0;
+    const int saved = errno;
+    ::close(dir);
+    errno = saved;
+    return ok;
+}
+
+bool readableNative(const QString& path)
+{
+    const QByteArray bytes = encodeNativePath(path);
+    if (!tooLong(bytes))
+        return ::access(bytes.constData(), R_OK) == 0;
+    QByteArray leaf;
+    const int dir = openParentOf(bytes, &leaf);
+    if (dir < 0)
+        return false;
+    const bool ok = ::faccessat(dir, leaf.constData(), R_OK, 0) == 0;
+    ::close(dir);
+    return ok;
 }
 
 QString openablePath(const QString& path, QString* error)
 {
+    const QByteArray bytes = encodeNativePath(path);
+    if (tooLong(bytes) || tooLong(QFile::encodeName(QDir::currentPath()) + '/' + bytes)) {
+        // Opened relative to its folder and read through the descriptor, which stays open
+        // until the program ends (such paths are rare; each costs one descriptor).
+        static QMutex mutex;
+        static std::vector<int> open;
+        QByteArray leaf;
+        const int dir = openParentOf(bytes, &leaf);
+        const int fd = dir < 0 ? -1 : ::openat(dir, leaf.constData(), O_RDONLY | O_CLOEXEC);
+        if (dir >= 0)
+            ::close(dir);
+        if (fd < 0) {
+            if (error)
+                *error = QStringLiteral("The file cannot be opened.");
+            return QString();
+        }
+        const QMutexLocker lock(&mutex);
+        open.push_back(fd);
+        return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    }
     if (!hasRawBytes(path))
         return path;
     static QMutex mutex;

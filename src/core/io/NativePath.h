@@ -21,12 +21,16 @@ bool hasRawBytes(const QString& path);
 // The path as shown to a user: every escaped byte as U+FFFD.
 QString displayPath(const QString& path);
 
-// stat(2) of the path's real bytes (links followed); false when it cannot be read.
+// stat(2) of the path's real bytes (links followed); false when it cannot be read. A path longer
+// than the system takes in one call is walked folder by folder.
 bool statNative(const QString& path, struct stat* st);
+// access(2) for reading, the same way.
+bool readableNative(const QString& path);
 
 // A path the Qt and library readers can open: the path itself, or for a path with escaped
 // bytes a symbolic link with a plain name (same extension) in a private folder of this process,
-// pointing at the real bytes. Empty when the link cannot be made (error set).
+// pointing at the real bytes; for a path too long for one call, the file opened relative to its
+// folder and named through its descriptor. Empty when that cannot be done (error set).
 QString openablePath(const QString& path, QString* error = nullptr);
 
 } // namespace tw

@@ -1,9 +1,10 @@
 #include "FileCounter.h"
 
 #include "extraction/FileText.h"
-#include "io/TextFile.h"
 #include "io/NativePath.h"
+#include "io/TextFile.h"
 #include "settings/Paths.h"
+#include "workflow/ExportedText.h"
 #include "workflow/Progress.h"
 
 #include <QDir>
@@ -13,6 +14,13 @@
 #include <optional>
 
 namespace tw {
+
+void AppendExportedText(QString& all, const QString& next)
+{
+    if (!all.isEmpty() && !next.isEmpty() && !all.endsWith(QLatin1Char('\n')) && !all.endsWith(QLatin1Char('\r')))
+        all += QLatin1Char('\n');
+    all += next;
+}
 
 namespace {
 bool autoAnalyze(const BatchContext& ctx) { return ctx.options.checked(opt::BoxAutoAnalyzeFiles); }
@@ -174,7 +182,7 @@ ProcessOutcome FileCounter::ReadFile(const QString& file, BatchContext& ctx, TWo
     }
     if (ctx.ExportingText) {
         try {
-            ctx.ExportedText += text;
+            AppendExportedText(ctx.ExportedText, text);
         } catch (const std::bad_alloc&) {
             ctx.ExtractionFailed = true;
             return ProcessOutcome::ExportFailed;

@@ -2,6 +2,7 @@
 
 #include "extraction/office/libreoffice/ConvertedDocument.h"
 
+#include "workflow/ExportedText.h"
 #include "workflow/Progress.h"
 
 #include <atomic>
@@ -353,7 +354,7 @@ bool Runner::take(int k, std::unique_ptr<Job> job, BatchResult& result)
         ++result.added;
     } else if (job->outcome == ProcessOutcome::Exported) {
         try {
-            m_exportedText += job->exportedText;
+            AppendExportedText(m_exportedText, job->exportedText);
         } catch (const std::bad_alloc&) {
             report.outcome = ProcessOutcome::ExportFailed;
         }

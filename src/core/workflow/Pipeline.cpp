@@ -81,13 +81,16 @@ const TotalsDisplay& AnalysisSession::RefreshOveralStats()
 
 void AnalysisSession::AnalyzeFile(const QString& file)
 {
+    lastError.clear();
     const bool wasOle = ctx.OleProcessing;
     ctx.OleProcessing = true;
     // A cancel left over from an earlier batch must not stop this analysis.
     if (!ControlsLocked)
         m_cancel.store(false, std::memory_order_relaxed);
     ctx.LastFileFormatResult = {};
-    auto log = [](const QString& cls, const QString& message) {
+    // lastError keeps what ended the analysis, for a caller that answers with it.
+    auto log = [this](const QString& cls, const QString& message) {
+        lastError = message.isEmpty() ? cls : message;
         Logger::Error(QStringLiteral("OLE.AnalyzeFile->%1(%2)").arg(cls, message));
     };
     try {
@@ -97,6 +100,7 @@ void AnalysisSession::AnalyzeFile(const QString& file)
     } catch (const std::exception& e) {
         log(errorClassName(e), QString::fromLocal8Bit(e.what()));
     } catch (...) {
+        lastError = QStringLiteral("Unknown error");
         Logger::Error(QStringLiteral("OLE.AnalyzeFile->Unknown error"));
     }
     ctx.OleProcessing = wasOle;

@@ -56,8 +56,6 @@ bool ConvertedDocument::convert(const QString& path, const QString& suffix, cons
 
     const ConversionResult result = conversionServerOf(ctx).convert(source, m_path, exportFilter);
     QFile::remove(source);
-    if (ctx.OleProcessing)
-        CloseServers(ctx);  // one analysis for an automation client: nobody ends the batch
     switch (result.status) {
     case ConversionResult::Status::Converted:
         return true;
