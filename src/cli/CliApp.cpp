@@ -7,6 +7,7 @@
 #include "SettingsCommand.h"
 #include "TemplatesCommand.h"
 #include "TextWidth.h"
+#include "reports/ProgramInfo.h"
 
 #include <QFile>
 #include <cstdio>
@@ -77,7 +78,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
         return args.size() < 2 ? 2 : 0;
     }
     if (args.at(1) == QLatin1String("--version")) {
-        out << "tallywise-cli " << TALLYWISE_VERSION << "\n";
+        out << "tallywise-cli " << TALLYWISE_VERSION << "\n" << LicenceNotice();
         return 0;
     }
     const QString command = args.at(1);

@@ -272,7 +272,7 @@ private slots:
         QWidget* target = view->focusProxy() ? view->focusProxy() : view;
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         QTRY_COMPARE_WITH_TIMEOUT(caught.size(), 1, 20000);
-        QCOMPARE(caught.first(), QUrl(QStringLiteral("https://tallywise.example.org/")));
+        QCOMPARE(caught.first(), QUrl(tw::MakerHomePage()));
         QTest::qWait(300);
         QCOMPARE(view->url(), report);
         QCOMPARE(caught.size(), 1);

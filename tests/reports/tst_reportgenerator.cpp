@@ -236,7 +236,8 @@ void TestReportGenerator::golden()
     const ReportResult res =
         GenerateReport(session.ListRecords, session.GlobalStatistics, rs, templ, dir.filePath(QStringLiteral("r.htm")));
     QCOMPARE(res.status, ReportResult::Status::Written);
-    const QString html = QString(res.html).replace(data, QStringLiteral("$DATA"));
+    const QString html =
+        QString(res.html).replace(data, QStringLiteral("$DATA")).replace(MakerHomePage(), QStringLiteral("$HOMEPAGE"));
 
     const QString goldenFile = data + QLatin1Char('/') + golden;
     if (qEnvironmentVariableIsSet("TW_UPDATE_GOLDEN")) {

@@ -1,5 +1,6 @@
 #include "ReportResources.h"
 
+#include "ProgramInfo.h"
 #include "settings/Paths.h"
 
 #include <QFile>
@@ -39,7 +40,12 @@ bool writeBytes(const QString& file, const QByteArray& bytes, QString* error)
 
 } // namespace
 
-QString DefaultReportTemplate() { return QString::fromUtf8(resourceBytes(QStringLiteral("DefaultTemplate.htm"))); }
+QString DefaultReportTemplate()
+{
+    // Its footer links the homepage the build names (the installed copy is filled in likewise).
+    return QString::fromUtf8(resourceBytes(QStringLiteral("DefaultTemplate.htm")))
+        .replace(QLatin1String("@TALLYWISE_HOMEPAGE@"), MakerHomePage());
+}
 
 QString BuiltInStatisticsHtml() { return QString::fromUtf8(resourceBytes(QStringLiteral("StatisticsTable.htm"))); }
 

@@ -1,5 +1,7 @@
 #include "InfoSwitches.h"
 
+#include "reports/ProgramInfo.h"
+
 namespace tw::gui {
 
 QString CommandLineHelp()
@@ -36,7 +38,7 @@ int HandleInfoSwitches(const QStringList& args, QTextStream& out)
 {
     for (const QString& a : args.mid(1)) {
         if (a == QLatin1String("--version")) {
-            out << "tallywise " << TALLYWISE_VERSION << "\n";
+            out << "tallywise " << TALLYWISE_VERSION << "\n" << LicenceNotice();
             return 0;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
