@@ -127,12 +127,21 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
         complete_line tallywise-cli ""
         complete_line tallywise-cli count --form
         complete_line tallywise-cli count --page-unit sen
-        complete_line tallywise-cli templates ""' _ "$completion")
+        complete_line tallywise-cli templates ""
+        complete_line tallywise-cli help ""
+        complete_line tallywise-cli count -
+        complete_line tallywise-cli templates show ""' _ "$completion")
     # Commands and actions come from the help, so check for some of them, not all.
     [[ $(sed -n 1p <<<"$got") == *count*templates*--version* ]] &&
     [ "$(sed -n 2p <<<"$got")" = --format ] &&
     [ "$(sed -n 3p <<<"$got")" = sentences ] &&
-    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] || fail "bash completion gave:
+    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] &&
+    [[ " $(sed -n 5p <<<"$got") " == *" count "*" templates "* && " $(sed -n 5p <<<"$got") " != *" help "* ]] &&
+    [[ " $(sed -n 6p <<<"$got") " == *" -j "* && " $(sed -n 6p <<<"$got") " == *" --format "* ]] &&
+    [[ " $(sed -n 6p <<<"$got") " != *" --columns "* ]] &&
+    ! grep -q '^[^-]\| [^-]' <<<"$(sed -n 6p <<<"$got")" &&
+    [[ " $(sed -n 7p <<<"$got") " == *" Quote "* && " $(sed -n 7p <<<"$got") " == *" default "* ]] ||
+        fail "bash completion gave:
 $got"
 fi
 
