@@ -4,6 +4,7 @@
 #include "ReportPreviewTest.h"
 
 #include "options/OptionBinder.h"
+#include "reports/ProgramInfo.h"
 #include "reports/TemplateFiles.h"
 #include "settings/Paths.h"
 #include "workflow/Pipeline.h"

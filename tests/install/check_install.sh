@@ -138,7 +138,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] &&
     [[ " $(sed -n 5p <<<"$got") " == *" count "*" templates "* && " $(sed -n 5p <<<"$got") " != *" help "* ]] &&
     [[ " $(sed -n 6p <<<"$got") " == *" -j "* && " $(sed -n 6p <<<"$got") " == *" --format "* ]] &&
-    [[ " $(sed -n 6p <<<"$got") " != *" --columns "* ]] &&
+    [[ " $(sed -n 6p <<<"$got") " != *" --list "* ]] &&  # a flag its descriptions mention, not its own
     ! grep -q '^[^-]\| [^-]' <<<"$(sed -n 6p <<<"$got")" &&
     [[ " $(sed -n 7p <<<"$got") " == *" Quote "* && " $(sed -n 7p <<<"$got") " == *" default "* ]] ||
         fail "bash completion gave:

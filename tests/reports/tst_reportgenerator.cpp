@@ -3,6 +3,7 @@
 
 #include "ReportRows.h"
 #include "io/TextFile.h"
+#include "reports/ProgramInfo.h"
 #include "reports/ReportGenerator.h"
 #include "settings/Paths.h"
 #include "reports/ReportResources.h"
