@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` lays out (and debian/ packages): the programs, the share folder the
 # user's folders are seeded from, desktop integration (desktop entry, icons, AppStream, D-Bus
 # service), manual pages made from Markdown, the help page and bash completion. The desktop

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for tallywise-cli. Commands, flags and their value lists are read from
 # the program's own --help, so they always match the installed version.
 

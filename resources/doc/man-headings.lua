@@ -1,3 +1,5 @@
+-- SPDX-FileCopyrightText: 2026 The Tallywise developers
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Manual pages write their section headings in capitals; the shared sections do not.
 function Header(el)
   return pandoc.walk_block(el, {

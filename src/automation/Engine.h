@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automation object Tallywise.Engine at /Engine (interface Tallywise.IEngine). It keeps no
 // state of its own besides the last analysed file's columns: options are the window's check

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count: the command line read into options (numbers in the user's form too),
 // settings files checked line by line and written from flags, help text wrapped to the
 // terminal, and the widths the table aligns by.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Enter new rate" and "Unknown file format", answered through the dialog hooks; the About box.
 #include "dialogs/FileFormatSelection.h"
 #include "dialogs/InputRate.h"

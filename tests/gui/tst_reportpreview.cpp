@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Report preview" page: the report of the checked rows in the browser, regenerated as
 // the list and the options change, full screen, saving a copy, the copy to the clipboard,
 // file names shown as text, links handed to the desktop, nothing loaded from the network.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a user gets: the files and
 # where they go, the desktop entry, AppStream data and manual pages as their own tools read
 # them, the D-Bus service naming the installed program, bash completion, and the first start

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package names the maintainer, homepage and version that the build is configured
 # with (CMake's TALLYWISE_MAINTAINER, TALLYWISE_HOMEPAGE and the project's version): debian/ is
 # written by hand, so this test keeps it in step.

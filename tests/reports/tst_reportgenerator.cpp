@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From list rows to a written report: report records with their "N/A" rules, amounts by
 // rating type, totals, the written file, failures, and golden reports of three documents.
 
