@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a client pays for the automation service: AnalyzeFile and the 24 GetFileStatistic calls
 // on one document against a running Tallywise, next to the same analysis done in this process
 // (the work the CLI does for that file). Run on a bus of its own (automation_roundtrip.sh).

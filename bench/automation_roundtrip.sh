@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The automation round trip (AnalyzeFile + 24 GetFileStatistic) on a one-page .docx against a
 # running Tallywise on a bus of its own, next to the same analysis in process and to the whole
 # `tallywise-cli count` run for that file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times GetFileText on one file (the extraction alone, without counting) and prints one line:
 // file, bytes, seconds, MB/s, characters of text. The best of N runs is taken.
 #include "extraction/FileText.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plain text: `tallywise-cli count --format json` (full statistics, repetitions on) against
 # `LC_ALL=C.UTF-8 wc -w` on the same generated file, run in pairs in the same run, CPU time
 # (user + sys) and peak memory; medians of the pairs. Three workloads of MEGABYTES each:

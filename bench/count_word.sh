@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tallywise-cli count` on a generated Word document (default 300 pages) against
 # `pandoc -t plain` and `docx2txt` on the same file in the same run, with peak memory; then
 # a zip bomb (a part that inflates to 1.1 GiB), which must fail fast with a clear error.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tallywise-cli export` against `tallywise-cli count` on the same generated folder of small
 # mixed documents (bench/gen_mixed.cpp), in one run: exporting the text of a batch should take no
 # longer than counting it. Both with the default number of jobs; export to standard output (UTF-8)

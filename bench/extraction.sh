@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Extraction throughput in one run: a generated HTML page, XML document and multi-page PDF, read
 # by Tallywise and by standard tools (pdftotext, xmllint). Every figure is the best of RUNS
 # whole-process runs; MB/s is input size over wall time, and over user + system CPU time (the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes packages whose parts inflate to hundreds of megabytes from a few megabytes, the
 shapes that used to take many gigabytes: one huge dense document.xml, one huge text-heavy
 document.xml, several huge headers, a huge sheet and shared-string table.

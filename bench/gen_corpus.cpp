@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a reproducible plain-text corpus of about the requested size (UTF-8): sentences of
 // words drawn from a Zipf-like vocabulary, numbers, punctuation and line breaks. With DISTINCT,
 // the words are drawn evenly from a vocabulary of that many distinct words instead (a big

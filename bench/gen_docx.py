@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a reproducible WordprocessingML document of about PAGES pages: per page a heading,
 paragraphs of generated prose (with a footnote, a field and a hyperlink now and then), a small
 table every fifth page, a text box every tenth; headers and footers in two sections.

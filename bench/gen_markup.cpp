@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a plain-text corpus (one paragraph a line) into HTML or XML of the same text, with the
 // markup real pages carry: headings, inline tags, links, entities, comments, scripts and style
 // sheets for HTML; nested elements, attributes, CDATA and comments for XML.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a reproducible folder of small documents in mixed formats for the batch benchmarks:
 // text in UTF-16, UTF-8 and Latin-1, HTML, XML, PDF (one page, Helvetica), Word (.docx with
 // stored statistics), OpenDocument (.odt) and spreadsheets (.xlsx). Usage: tw-gen-mixed FOLDER COUNT [SEED]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the desktop program feels with real batches, measured inside the program:
 //  1. 10,000 files added without analysis, then sorted by a number column and by name, then
 //     all checked: the time of each step and the process's memory.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A large HTML page (generated from the plain-text corpus by tw-gen-markup) counted by
 # `tallywise-cli count` against `sed 's/<[^>]*>//g'` on the same file, in turns in one run
 # (tw-bench-paired): medians of CPU time (user + system) and their ratio. Counted without the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What LibreOffice costs a batch: the first legacy file (LibreOffice starts) and each further
 // file (one conversion in the running LibreOffice), measured through the readers' own path
 // (private copy, conversion, reading). Usage: tw-bench-libreoffice [FILES] [SHARED_FIXTURES_DIR]

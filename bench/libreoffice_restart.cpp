@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of legacy presentations through one LibreOffice: total time, LibreOffice starts and
 // its peak resident memory, without restarts and with the restart limits (files, memory mark).
 // Usage: tw-bench-libreoffice-restart [FILES] [SAMPLE.ppt]

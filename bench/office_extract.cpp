@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extracts one spreadsheet or presentation with the office readers and reports the size of
 // the text and the time taken (the benchmark counterpart of a conversion to text).
 #include "extraction/FileText.h"

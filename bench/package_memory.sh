@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory and time of `tallywise-cli count` on packages whose parts inflate to hundreds of
 # megabytes from a few (bench/gen_bigparts.py), next to a real-looking 100 MB document.xml
 # (bench/gen_docx.py). No input may take more than 1.5 GB; refused ones must say why.

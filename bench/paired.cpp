@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command and its peers in turns, round after round, and compares their CPU time (user +
 // system, from the kernel's accounting of each child) and wall time: the medians of each, and
 // the median of the per-round ratios of the first command to each peer. Running them in turns

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times `tallywise-cli count` on a generated folder of small mixed documents (text in three
 # encodings, HTML, XML, PDF, .docx, .odt, .xlsx) with one job against two (or the jobs given), and
 # checks that both give the same output.

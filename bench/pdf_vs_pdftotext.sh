@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A PDF of about PAGES pages (the plain-text corpus converted by LibreOffice) counted by
 # `tallywise-cli count` against `pdftotext F /dev/null`, in turns in one run (tw-bench-paired):
 # medians of CPU time (user + system) and their ratio, with the repetition tallies and without

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report preview with real lists, measured inside the desktop program:
 //  1. A list of ROWS counted files: the time from a change (the rate, a check box) to the
 //     regenerated report finished loading in the preview, over 20 changes of each kind, and the

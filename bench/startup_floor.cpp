@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a start-up: a program that links only QtCore, makes its QCoreApplication, reads a
 // file and prints how many words it holds. bench/startup_vs_wc.sh runs it beside tallywise-cli
 // to tell what Qt's own start costs from what the program adds.

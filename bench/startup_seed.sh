@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What filling the user's folders from the installed share folder costs a start of
 # tallywise-cli: a start without a share folder, a first start (everything copied) and a later
 # start (nothing changed since), each the median of RUNS runs of 'tallywise-cli --version'.

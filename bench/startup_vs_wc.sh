@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up: `tallywise-cli count` on a one-line .txt against `wc -w`, in turns in one run
 # (tw-bench-paired): medians of CPU time (user + system) and their ratio. A third command is the
 # floor of any Qt program: tw-bench-startup-floor links QtCore only, makes its QCoreApplication

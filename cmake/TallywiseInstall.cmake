@@ -1,15 +1,18 @@
-# What `cmake --install` lays out: the programs, the share folder the user's folders are
-# seeded from, desktop integration (desktop entry, icons, AppStream, D-Bus service), manual
-# pages made from Markdown, the help page and bash completion. The desktop program's files
-# are installed only when it is built.
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What `cmake --install` lays out (and debian/ packages): the programs, the share folder the
+# user's folders are seeded from, desktop integration (desktop entry, icons, AppStream, D-Bus
+# service), manual pages made from Markdown, the help page and bash completion. The desktop
+# program's files are installed only when it is built.
 include(GNUInstallDirs)
 
 set(TW_RESOURCES ${PROJECT_SOURCE_DIR}/resources)
 set(TW_REPORT_RESOURCES ${PROJECT_SOURCE_DIR}/src/core/reports/resources)
 set(TW_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/tallywise)
 set(TW_GEN ${CMAKE_CURRENT_BINARY_DIR}/generated)
-# The AppStream id; the desktop entry is tallywise.desktop, the name the window gives itself.
-set(TW_APP_ID org.example.Tallywise)
+# The AppStream id (a setting of the build); the desktop entry is tallywise.desktop, the name the
+# window gives itself.
+set(TW_APP_ID ${TALLYWISE_APP_ID})
 set(TW_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 # The programs find the share folder relative to their own folder, so an installation can move.
@@ -36,6 +39,7 @@ set(TW_DOC_SHARED ${TW_DOC}/formats.md ${TW_DOC}/files.md)
 set(TW_PANDOC_MAN ${TALLYWISE_PANDOC} -f markdown-smart -t man -s --lua-filter ${TW_DOC}/man-headings.lua
   -M section=1 -M "header=User Commands" "-M footer=Tallywise ${PROJECT_VERSION}")
 file(MAKE_DIRECTORY ${TW_GEN}/man ${TW_GEN}/home)
+configure_file(${TW_RESOURCES}/desktop/tallywise.metainfo.xml.in ${TW_GEN}/${TW_APP_ID}.metainfo.xml @ONLY)
 set(TW_MAN_PAGES)
 foreach(page tallywise tallywise-cli)
   if(NOT TARGET ${page})
@@ -72,7 +76,14 @@ foreach(size ${TW_ICON_SIZES})
   list(APPEND TW_ICON_PNGS ${png})
 endforeach()
 
-add_custom_target(tallywise_data ALL DEPENDS ${TW_MAN_PAGES} ${TW_GEN}/Tallywise.html ${TW_ICON_PNGS})
+# The example copy of the built-in report template, its footer linking the build's homepage
+# (sed keeps its CRLF lines).
+add_custom_command(OUTPUT ${TW_GEN}/Default.htm
+  COMMAND ${CMAKE_COMMAND} -E copy ${TW_REPORT_RESOURCES}/DefaultTemplate.htm ${TW_GEN}/Default.htm
+  COMMAND sed -i "s|@TALLYWISE_HOMEPAGE@|${TALLYWISE_HOMEPAGE}|g" ${TW_GEN}/Default.htm
+  DEPENDS ${TW_REPORT_RESOURCES}/DefaultTemplate.htm VERBATIM)
+
+add_custom_target(tallywise_data ALL DEPENDS ${TW_MAN_PAGES} ${TW_GEN}/Tallywise.html ${TW_ICON_PNGS} ${TW_GEN}/Default.htm)
 
 # The share folder: "program" seeds the program's folder, "templates" the templates folder.
 install(DIRECTORY ${TW_RESOURCES}/share/program ${TW_RESOURCES}/share/templates
@@ -82,7 +93,7 @@ install(FILES ${TW_REPORT_RESOURCES}/Invoice.dotx ${TW_GEN}/Tallywise.html DESTI
 install(FILES ${TW_REPORT_RESOURCES}/TemplateTagHelp.htm DESTINATION ${TW_SHARE_DIR}/program/Help RENAME TemplateTags.htm)
 install(FILES ${TW_REPORT_RESOURCES}/InvoiceTagHelp.htm DESTINATION ${TW_SHARE_DIR}/program/Help RENAME InvoiceTags.htm)
 install(FILES ${TW_REPORT_RESOURCES}/Tallywise32.bmp DESTINATION ${TW_SHARE_DIR}/program/Help)
-install(FILES ${TW_REPORT_RESOURCES}/DefaultTemplate.htm DESTINATION ${TW_SHARE_DIR}/templates RENAME Default.htm)
+install(FILES ${TW_GEN}/Default.htm DESTINATION ${TW_SHARE_DIR}/templates)
 
 install(FILES ${TW_GEN}/man/tallywise-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TW_RESOURCES}/completion/tallywise-cli.bash
@@ -92,7 +103,7 @@ if(TARGET tallywise)
   install(TARGETS tallywise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${TW_GEN}/man/tallywise.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${TW_RESOURCES}/desktop/tallywise.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${TW_RESOURCES}/desktop/${TW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${TW_GEN}/${TW_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size ${TW_ICON_SIZES})
     install(FILES ${TW_GEN}/icons/${size}/tallywise.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -115,4 +126,8 @@ if(BUILD_TESTING)
   add_test(NAME install_layout
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check_install.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 300)
+  # debian/ names the maintainer, homepage and version set here.
+  add_test(NAME package_metadata COMMAND ${PROJECT_SOURCE_DIR}/tests/install/check_package_metadata.sh
+    ${TALLYWISE_MAINTAINER} ${TALLYWISE_HOMEPAGE} ${PROJECT_VERSION})
+  set_tests_properties(package_metadata PROPERTIES LABELS install)
 endif()

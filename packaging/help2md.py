@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fills a manual page written in Markdown with the help that tallywise-cli prints itself,
 so that the page lists exactly the commands and flags the program accepts.
 

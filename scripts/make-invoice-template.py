@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the invoice template shipped with Tallywise (a Word template, .dotx).
 
 The package is written by hand from the XML below with fixed zip dates, so the same

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes reproducible spreadsheet and presentation packages for the office reader benchmarks.
 
   gen_office.py xlsx OUT.xlsx CELLS [COLUMNS]   a sheet of CELLS cells: text, numbers, dates, percents

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the native spreadsheet and presentation readers against LibreOffice headless
 # conversion of the same files to text (workbook to CSV, deck through --cat), both as whole
 # processes, in the same run. FULL=1 also converts the 1,000,000-cell and 500-slide files.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for tallywise-cli. Commands, flags and their value lists are read from
 # the program's own --help, so they always match the installed version.
 
@@ -12,11 +14,6 @@ _tallywise_cli_commands()
     _tallywise_cli_help "$1" | awk '/^Commands:/ {on=1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}'
 }
 
-# The flags of a command.
-_tallywise_cli_flags()
-{
-    _tallywise_cli_help "$1" "$2" | grep -o -- '--[a-z][a-z0-9-]*' | sort -u
-}
 
 # The flag synopses of a command's help, one a line ("--page-unit <characters|...>"), with
 # value lists that the help wrapped inside the flag column joined again.
@@ -39,6 +36,22 @@ _tallywise_cli_terms()
             open = gsub(/</, "<", buf) > gsub(/>/, ">", buf)
         }
         END { if (buf != "") print buf }'
+}
+
+# The flags of a command: the words of its flag column ("-j, --jobs <N>" gives -j and --jobs),
+# not the flags its descriptions mention.
+_tallywise_cli_flags()
+{
+    _tallywise_cli_terms "$1" "$2" | awk '{
+        for (i = 1; i <= NF; i++) { f = $i; sub(/,$/, "", f); if (f ~ /^--?[A-Za-z0-9]/) print f }
+    }' | sort -u
+}
+
+# The report templates as the commands take them: "default" for the built-in one, the others
+# without their extension.
+_tallywise_cli_templates()
+{
+    "$1" templates list 2>/dev/null | sed -e 's/^<Default template>$/default/' -e 's/\.html\?$//'
 }
 
 # What a flag takes, as its synopsis names it ("<a|b|c>" or "a|b|c", "N", "<FILE>"), without
@@ -85,6 +98,11 @@ _tallywise_cli()
     fi
 
     case $command in
+    help)  # the commands whose options it prints
+        [[ $cword -eq 2 ]] &&
+            COMPREPLY=($(compgen -W "$(_tallywise_cli_commands "$cli" | grep -vx help)" -- "$cur"))
+        return
+        ;;
     templates)
         if [[ $cword -eq 2 ]]; then
             local actions
@@ -93,13 +111,17 @@ _tallywise_cli()
             COMPREPLY=($(compgen -W "$actions" -- "$cur"))
             return
         fi
+        if [[ $cword -eq 3 && $cur != -* && ${words[2]} =~ ^(show|rename|delete)$ ]]; then
+            local IFS=$'\n'
+            COMPREPLY=($(compgen -W "$(_tallywise_cli_templates "$cli")" -- "$cur"))
+            return
+        fi
         ;;
     esac
 
     if [[ $prev == --template ]]; then
         local IFS=$'\n'
-        COMPREPLY=($(compgen -W "$("$cli" templates list 2>/dev/null |
-            sed -e 's/^<Default template>$/default/' -e 's/\.html\?$//')" -- "$cur"))
+        COMPREPLY=($(compgen -W "$(_tallywise_cli_templates "$cli")" -- "$cur"))
         return
     fi
     if [[ $prev == -* ]]; then

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The automation object Tallywise.Engine at /Engine (interface Tallywise.IEngine). Options are
 // the window's check boxes and totals the window's; each client (a connection to the bus) has

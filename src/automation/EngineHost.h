@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the automation object needs of the main window. The object keeps no options of its own:
 // it reads and clicks the window's option controls, reads the window's totals and asks the

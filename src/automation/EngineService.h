@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serves the Engine on the session bus (never on the system bus or a network) and, for a
 // process started by activation, ends it when the last client has gone and no call came for a

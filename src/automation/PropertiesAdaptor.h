@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // org.freedesktop.DBus.Properties of /Engine, answered by the Engine itself rather than by
 // QtDBus, so that property reads and writes know their caller like the methods do: they are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the program was started, as far as automation is concerned: by D-Bus activation
 // ("-Embedding"), to register or unregister the activation file, or normally.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Custom text blocks on the command line: one command (--blocks-start, --blocks-end,
 // --blocks-remove, --line-by-line, --block-match-case, --remove-trailing-spaces) or a script of

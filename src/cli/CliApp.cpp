@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliApp.h"
 
 #include "AnalyzeCommand.h"
@@ -9,6 +11,7 @@
 #include "SettingsCommand.h"
 #include "TemplatesCommand.h"
 #include "TextWidth.h"
+#include "reports/ProgramInfo.h"
 
 #include <QFile>
 #include <cstdio>
@@ -133,7 +136,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err, QIODevice& 
         return args.size() < 2 ? 2 : 0;
     }
     if (args.at(1) == QLatin1String("--version")) {
-        out << "tallywise-cli " << TALLYWISE_VERSION << "\n";
+        out << "tallywise-cli " << TALLYWISE_VERSION << "\n" << LicenceNotice();
         return 0;
     }
     const QString command = args.at(1);

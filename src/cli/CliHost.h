@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal face of the host interface: errors and notices on stderr, an optional
 // progress bar, and the unknown-format question answered from a command-line choice.

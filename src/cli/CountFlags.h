@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every flag of "tallywise-cli count", declared once: the parser, the help text and the man
 // page are made from this table.

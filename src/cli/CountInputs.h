@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paths of "count" expanded into the files to count, each argument in its place: a folder
 // becomes the files found in it, "-" a text read from standard input. A file met a second time

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of "count" read into what a run needs: the options snapshot, the custom
 // blocks, the output files to check and write, the output form, and the paths to expand.

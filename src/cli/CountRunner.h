@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running "count": the expanded files through one batch, with the host on stderr, the
 // progress bar, and each file's outcome kept for the writers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output of "count" on standard output, one writer per format: an aligned table and CSV
 // with the display texts, JSON with numbers.

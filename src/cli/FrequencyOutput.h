@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency lists of "count": --words FILE and --sentences FILE write the word and sentence
 // lists as their views export them (count, tab, text, CR LF; UTF-16 with a byte-order mark

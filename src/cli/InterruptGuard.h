@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl+C during a batch: the first SIGINT asks the session to cancel (the rows done stay and
 // are reported); a second one ends the process at once, with the helper programs it started

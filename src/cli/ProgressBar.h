@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress line of "count" on standard error: a bar of the files done, "done/total", the
 // file being read and how far its counting is, redrawn in place (carriage return) a few times a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report outputs of "count": --report (HTML report from a template), --template,
 // --stats (statistics export as text or HTML), --invoice (a .docx made from an invoice

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings file reader passes over in silence, found with its line: sections it does
 // not read, keys it does not know, values that do not convert, a missing or old FormVersion.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Columns a text takes in a terminal: wide (East Asian) characters take two, combining marks
 // none. Used to align tables and wrap help text; lines that carry file names.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A client of the engine on a connection of its own, so that its calls go through the bus
 // daemon like any other program's. Calls are asynchronous and waited for with the event loop

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 24 columns tallywise-cli gives one file, to hold the engine's results against. The CSV
 // output keeps the display texts that the engine's columns carry too; JSON gives the numbers

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window for the automation tests: real check boxes and radio buttons named after the option
 // controls, one coupling reaction as the main window has it (automatic analysis off disables

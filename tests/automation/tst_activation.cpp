@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as clients meet it: registered with its switches, started by D-Bus activation on
 // the first call, ending after its last client; gdbus call and the example script as clients.
 #include "CliColumns.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine in this process over a test window, called by clients on their own connections
 // through the bus daemon of dbus-run-session.
 #include "BusClient.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine over the real main window: its option pages through the binder with their
 // couplings, its list and statistics panel, its tray.
 #include "BusClient.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count: the JSON interface, options, and errors for unreadable files.
 #include "CliApp.h"
 #include "CliRun.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli export: the text the core's export gives for the same files (UTF-8 on standard
 // output, the program's UTF-16 form in a file), the flags it shares with count, and the exit
 // statuses of count.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count: custom text blocks, frequency lists, the progress bar, the output-file
 // rules and Ctrl+C handling.
 #include "CliApp.h"

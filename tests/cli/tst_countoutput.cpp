@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count: what it writes. JSON with numbers against a golden file, the amounts in
 // every format, numbers in the locale asked for, a table aligned for wide names, standard
 // input, the ms-words warning, and Ctrl+C while LibreOffice converts.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count -j N: files read on several threads give the output of one after
 // another (rows, totals, frequency lists, messages); Ctrl+C keeps the rows done and exits 130.
 #include "CliApp.h"

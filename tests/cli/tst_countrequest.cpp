@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count: the command line read into options (numbers in the user's form too),
 // settings files checked line by line and written from flags, help text wrapped to the
 // terminal, and the widths the table aligns by.
@@ -228,7 +230,9 @@ void TestCountRequest::helpCommand_data()
     QTest::newRow("help settings") << QStringList{"help", "settings"} << 0 << "--write <FILE>";
     QTest::newRow("help templates") << QStringList{"help", "templates"} << 0 << "rename NAME NEWNAME";
     QTest::newRow("help of nothing known") << QStringList{"help", "frobnicate"} << 2 << "unknown command 'frobnicate'";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "tallywise-cli " TALLYWISE_VERSION;
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << "tallywise-cli " TALLYWISE_VERSION "\nCopyright (C) 2026";
+    QTest::newRow("--version: the licence") << QStringList{"--version"} << 0 << "License GPL-3.0-or-later";
     QTest::newRow("templates tags: report tags") << QStringList{"templates", "tags"} << 0 << "  %totals_amount_all%\n";
     QTest::newRow("templates tags: invoice tags") << QStringList{"templates", "tags"} << 0 << "  <%files_data%>\n";
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helper: zip packages written byte by byte, for what libzip will not write: headers that
 // lie about sizes, and zip bombs (deflate data made by hand).

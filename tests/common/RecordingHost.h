@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of the tests: writes down what the core asks of it (in order, and by kind), answers
 // its questions from what the test set beforehand, and can act at chosen moments.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character tables are written at build time; they must say what Qt's character data says
 // under the Qt the program runs with, for every code unit.
 #include "counting/CharClassRules.h"

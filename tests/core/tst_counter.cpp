@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counting rules, case by case, with the counts and the changes to the text they must give.
 #include "counting/TextCounter.h"
 

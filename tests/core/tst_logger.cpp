@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file: one "[date] Level: text" line per entry, and writers in several processes at
 // once never write inside each other's lines.
 #include "settings/Logger.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names that are not valid UTF-8: their bytes survive the trip through a QString, and the
 // readers reach the file through a link with a plain name.
 #include "io/NativePath.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row texts, reading rows back, pricing and the units of reports.
 #include "workflow/ListItem.h"
 #include "counting/Pricing.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options registry and the settings file's value forms.
 #include "settings/Options.h"
 #include "settings/SettingsFile.h"

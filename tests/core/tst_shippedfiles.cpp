@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeding the user's folders from the installed share folder: first start, later versions,
 // and files the user changed, removed or made.
 #include "settings/Paths.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole text files: UTF-16 LE with mark on write; marks, UTF-8 and Windows-1252 on read.
 #include "io/TextFile.h"
 #include "io/TextFileReader.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Workbooks read natively: cell display formats, the used range as copied text, and the
 // sheet walk with every "MS Excel" option. Packages are built here from XML strings.
 #include "common/OfficeRun.h"

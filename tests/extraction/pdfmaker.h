@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes small PDF files for the tests, so each test shows the page text it reads: one page per
 // list of lines, Helvetica 12 pt, one line every 14 pt. A "|" in a line switches between

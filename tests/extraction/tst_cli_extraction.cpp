@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli count over the formats read here, run as a separate process.
 #include "extractiontest.h"
 #include "pdfmaker.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatch of GetFileText: extension table, plain text, HTML, program sources, Office
 // families without a reader, and the unknown-format question over a batch.
 #include "extractiontest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML markup to text: the scan, entity decoding and folding, with the entity table.
 #include "extraction/HtmlEntities.h"
 #include "extraction/HtmlExtractor.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF text: reading order, form feeds, hyphens at line ends, and files that cannot be read.
 #include "pdfmaker.h"
 #include "extractiontest.h"

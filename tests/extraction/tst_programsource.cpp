@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program sources: which extensions are sources, and the literals and comments cut out of them.
 #include "extraction/ProgramSource.h"
 

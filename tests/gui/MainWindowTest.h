@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window tests share: a fresh main window on screen, waiting for its batch, small
 // files to count, and a record of what was handed to the desktop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the report window tests share: a process of their own for the generated report and
 // the trash, waiting for the preview, and reading the shown page back from its document.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batches of the main window: they run off the window's thread, give the rows and totals the
 // command-line program gives, can be cancelled, lock the commands meanwhile, and refresh keeps
 // rates and unchecked rows.

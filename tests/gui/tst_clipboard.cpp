@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard: the helpers (text, file lists, HTML, saving and restoring every format), the
 // paste command following the clipboard's content, and what pasting adds to the list.
 #include "MainWindowTest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom text analysis window: opened from the main window, its script area (load, save,
 // the overwrite question, files that cannot be read or written), "Analysis" over the checked
 // files giving the counts of `tallywise-cli count` with the same blocks, its stored states, the

@@ -1,9 +1,13 @@
-// "Enter new rate" and "Unknown file format", answered through the dialog hooks.
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Enter new rate" and "Unknown file format", answered through the dialog hooks; the About box.
 #include "dialogs/FileFormatSelection.h"
 #include "dialogs/InputRate.h"
+#include "shell/AboutBox.h"
 #include "shell/DialogHooks.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -24,6 +28,7 @@ private slots:
     void formatDialogAnswers_data();
     void formatDialogAnswers();
     void formatDialogEscapeGivesNoAnswer();
+    void aboutBoxNamesTheMakerAndTheLicence();
 };
 
 void DialogsTest::rateDialogStartsWithTheCurrentRate()
@@ -123,6 +128,20 @@ void DialogsTest::formatDialogEscapeGivesNoAnswer()
     });
     QCOMPARE(int(dialog.ask(QStringLiteral("a.bin")).answer), int(FileFormatAnswer::None));
     QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("BtnThis"))->isDefault());
+}
+
+void DialogsTest::aboutBoxNamesTheMakerAndTheLicence()
+{
+    TfrmAbout about;
+    about.show();
+    const auto* maker = about.findChild<QLabel*>(QStringLiteral("LabelMaker"));
+    const auto* licence = about.findChild<QLabel*>(QStringLiteral("LabelLicense"));
+    QVERIFY(maker && licence);
+    QVERIFY2(maker->text().endsWith(QStringLiteral(" The Tallywise developers")), qPrintable(maker->text()));
+    QVERIFY2(licence->text().contains(QStringLiteral("GNU General Public License, version 3 or later")),
+             qPrintable(licence->text()));
+    QVERIFY(licence->text().contains(QStringLiteral("href=\"https://www.gnu.org/licenses/gpl-3.0.html\"")));
+    QVERIFY(licence->isVisible());
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors nobody handled: the error window and its texts, the report mail, dump files, the same
 // report shown once, silence while an automation client is served, Terminate, and a crash
 // that still leaves a dump naming the faulting function.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's section of Tallywise.ini: every option control -> file -> control, the
 // command-line program reading the same file alike, version and value rules, placement, and a
 // file that survives a process killed while it writes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Invoice" and "Convert to PDF" in the main window: the questions about the invoice template,
 // the invoice made from the list's totals and opened in the desktop's application, its PDF
 // made by LibreOffice while the window stays live, and the failures of that conversion.

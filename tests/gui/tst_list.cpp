@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list of the main window: sorting by a header click, check boxes and the totals
 // that follow them, Space on the selection, the check and select commands, rename, remove.
 #include "MainWindowTest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the main window: the tray, collapsing the settings, the toolbar after a restart,
 // the update check against a local server, the single-instance rule, Ctrl+A in a field and in
 // the list, and the command line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option controls: one control per registry option and one option per control, their
 // defaults, the Options snapshot, and the reactions between boxes by click and by code.
 #include "options/OptionBinder.h"

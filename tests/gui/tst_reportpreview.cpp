@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Report preview" page: the report of the checked rows in the browser, regenerated as
 // the list and the options change, full screen, saving a copy, the copy to the clipboard,
 // file names shown as text, links handed to the desktop, nothing loaded from the network.
 #include "ReportPreviewTest.h"
 
 #include "options/OptionBinder.h"
+#include "reports/ProgramInfo.h"
 #include "reports/TemplateFiles.h"
 #include "settings/Paths.h"
 #include "workflow/Pipeline.h"
@@ -272,7 +275,7 @@ private slots:
         QWidget* target = view->focusProxy() ? view->focusProxy() : view;
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
         QTRY_COMPARE_WITH_TIMEOUT(caught.size(), 1, 20000);
-        QCOMPARE(caught.first(), QUrl(QStringLiteral("https://tallywise.example.org/")));
+        QCOMPARE(caught.first(), QUrl(tw::MakerHomePage()));
         QTest::qWait(300);
         QCOMPARE(view->url(), report);
         QCOMPARE(caught.size(), 1);

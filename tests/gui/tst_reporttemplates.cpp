@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Report" page: the template list and its commands, the template builder, the tag help
 // windows and the invoice template field; a template chosen there is the one the preview shows.
 #include "ReportPreviewTest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site grabber against pages served by the test on 127.0.0.1: the browser's navigation
 // states, the "Text" tab and "Analyze text" following the loaded document, the text of a page
 // as a reader sees it (scripts, frames), the "Web" row and the clipboard, load errors, keys,

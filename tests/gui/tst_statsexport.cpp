@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics export of the main window: when its commands can run, the popup of "Export
 // stats", the panel's figures on the clipboard, in a text file and in an HTML file (built-in
 // and user templates, the overwrite question, a place that cannot be written), and editing

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tagscrubber window: its fields, limits and stored values, "Process files" over the
 // checked rows of the list (on a worker thread, each file's result listed), and automatic
 // processing of the files the main window analyses.

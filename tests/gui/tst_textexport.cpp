@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's export of extracted text: the four commands over the checked rows (a Word file,
 // a PDF, a text), into a file and onto the clipboard, the same text the command line gives; the
 // destination dialog's questions; Abort/Retry/Ignore for a file that went away; Cancel from the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR and checks what a user gets: the files and
 # where they go, the desktop entry, AppStream data and manual pages as their own tools read
 # them, the D-Bus service naming the installed program, bash completion, and the first start
@@ -36,7 +38,8 @@ untracked=$(comm -23 "$tmp/files" "$tmp/manifest")
 [ -z "$untracked" ] || fail "installed but not in the manifest: $untracked"
 
 # Version: four numbers, the project's.
-v=$("$usr/bin/tallywise-cli" --version)
+v=$("$usr/bin/tallywise-cli" --version | head -n 1)
+"$usr/bin/tallywise-cli" --version | grep -q '^License GPL-3.0-or-later' || fail "tallywise-cli --version names no licence"
 [[ $v =~ ^tallywise-cli\ ([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)$ ]] || fail "--version prints '$v'"
 [ "${BASH_REMATCH[1]:-}" = "$version" ] || fail "--version prints '$v', the project is $version"
 
@@ -49,6 +52,10 @@ for page in "$man1"/*.1.gz; do
     grep -q '^NAME' "$tmp/page.txt" || fail "$(basename "$page") has no NAME section"
 done
 MANWIDTH=200 man -l "$man1/tallywise-cli.1.gz" 2>/dev/null >"$tmp/cli-page.txt"
+grep -q '"<Default template>"' "$tmp/cli-page.txt" || fail "tallywise-cli.1 lost the text \"<Default template>\""
+see_also=$(sed -n '/^SEE ALSO/,/^[A-Z]/p' "$tmp/cli-page.txt")
+[[ $see_also == *"tallywise(1)"* && $see_also != *"tallywise-cli(1)"* ]] ||
+    fail "tallywise-cli.1 SEE ALSO: $see_also"
 commands=$("$usr/bin/tallywise-cli" --help | awk '/^Commands:/ {on=1; next} on && /^$/ {exit} on {print $1}')
 [ -n "$commands" ] || fail "tallywise-cli --help lists no commands"
 for command in $commands; do
@@ -60,11 +67,17 @@ for command in $commands; do
 done
 
 # Desktop entry and AppStream data, from the source tree and, with the desktop program, installed.
-app=org.example.Tallywise
+# The AppStream id and homepage are the build's settings, filled into the metainfo.
+app=$(sed -n 's/^TALLYWISE_APP_ID:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(sed -n 's/^TALLYWISE_HOMEPAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+metainfo=$build/generated/$app.metainfo.xml
 desktop-file-validate "$src/resources/desktop/tallywise.desktop" || fail "desktop-file-validate tallywise.desktop"
-appstreamcli validate --no-net "$src/resources/desktop/$app.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+appstreamcli validate --no-net "$metainfo" >"$tmp/as.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$tmp/as.log")"
-grep -q "<release version=\"$version\"" "$src/resources/desktop/$app.metainfo.xml" ||
+grep -q "<id>$app</id>" "$metainfo" && grep -q "<url type=\"homepage\">$homepage</url>" "$metainfo" &&
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo does not carry the build's id, homepage and licence"
+grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "the AppStream releases do not list version $version"
 gui_files=("$usr/share/applications/tallywise.desktop" "$usr/share/metainfo/$app.metainfo.xml"
            "$usr/share/dbus-1/services/Tallywise.Engine.service" "$man1/tallywise.1.gz"
@@ -85,7 +98,8 @@ if [ -x "$usr/bin/tallywise" ]; then
     done
     # Answered without a display, and without waiting for a window.
     gv=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --version 2>&1) || true
-    [ "$gv" = "tallywise $version" ] || fail "tallywise --version prints '$gv'"
+    [ "$(head -n 1 <<<"$gv")" = "tallywise $version" ] && grep -q '^License GPL-3.0-or-later' <<<"$gv" ||
+        fail "tallywise --version prints '$gv'"
     gh=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$usr/bin/tallywise" --help 2>&1) || true
     [[ $gh == "Usage: tallywise "* ]] || fail "tallywise --help prints '$gh'"
     # Its first start fills the user's folders before any window shows (ended after a moment).
@@ -115,12 +129,21 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
         complete_line tallywise-cli ""
         complete_line tallywise-cli count --form
         complete_line tallywise-cli count --page-unit sen
-        complete_line tallywise-cli templates ""' _ "$completion")
+        complete_line tallywise-cli templates ""
+        complete_line tallywise-cli help ""
+        complete_line tallywise-cli count -
+        complete_line tallywise-cli templates show ""' _ "$completion")
     # Commands and actions come from the help, so check for some of them, not all.
     [[ $(sed -n 1p <<<"$got") == *count*templates*--version* ]] &&
     [ "$(sed -n 2p <<<"$got")" = --format ] &&
     [ "$(sed -n 3p <<<"$got")" = sentences ] &&
-    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] || fail "bash completion gave:
+    [[ $(sed -n 4p <<<"$got") == *list*show*create* ]] &&
+    [[ " $(sed -n 5p <<<"$got") " == *" count "*" templates "* && " $(sed -n 5p <<<"$got") " != *" help "* ]] &&
+    [[ " $(sed -n 6p <<<"$got") " == *" -j "* && " $(sed -n 6p <<<"$got") " == *" --format "* ]] &&
+    [[ " $(sed -n 6p <<<"$got") " != *" --list "* ]] &&  # a flag its descriptions mention, not its own
+    ! grep -q '^[^-]\| [^-]' <<<"$(sed -n 6p <<<"$got")" &&
+    [[ " $(sed -n 7p <<<"$got") " == *" Quote "* && " $(sed -n 7p <<<"$got") " == *" default "* ]] ||
+        fail "bash completion gave:
 $got"
 fi
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the installation offers must match what the program does: the document types of the
 // desktop entry against the formats the core reads, and the shipped templates and scripts
 // against the tag and script languages.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Word documents for the invoice tests, written from XML strings so that each test shows
 // what it checks, and read back as an outline of the body.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Invoices from the command line: count --invoice/--invoice-template/--pdf, their usage
 // errors, and real runs through LibreOffice: the shipped template to PDF, and a legacy
 // .dot template whose tags are split across runs.

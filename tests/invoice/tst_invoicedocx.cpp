@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling a Word document's main text: tags found across runs and proofing marks, values
 // inserted as text, the invoice tags' values, <%files_data%> made a Word table wherever
 // it stands, and the report's table read from report templates.

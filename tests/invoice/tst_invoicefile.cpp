@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The invoice as a file: a new .docx made from each kind of template (the template left
 // as it was, macros left behind, other parts copied unchanged), where it is written and
 // when an existing file is replaced, which template a field names, and the failures:

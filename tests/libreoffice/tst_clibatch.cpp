@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One text in ten formats, counted by tallywise-cli in one batch: the legacy ones go through one
 // LibreOffice start, which is gone when the command ends, and every file counts the same words.
 // Needs LibreOffice.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LibreOffice as the conversion server of a batch: legacy files converted and read, one
 // LibreOffice for the whole batch, ended by CloseServers; failures stay with their file
 // (damaged, protected, unreadable, a crash, a hang); LibreOffice missing. Needs LibreOffice.

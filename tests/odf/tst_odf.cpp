@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenOffice / StarOffice text documents read by the own OpenDocument reader: the texts as the
 // office suite gives them, GetOOContent's pieces and options, failures and the routing.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GetPublisherContent over a Publisher document drawn as an OpenDocument drawing (the form
 // LibreOffice's Publisher import gives it): pages, shapes, WordArt, alternative texts, groups,
 // the master pages' headers and footers, and the six options.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Embedded objects found in binary Office documents by their compound-file structure, on
 // files built here; damaged record lengths end the search without a hang.
 #include "extraction/office/CompoundFile.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pull scanner of large parts: the tokens it gives, and damage it must not read past.
 #include "extraction/office/FastXml.h"
 

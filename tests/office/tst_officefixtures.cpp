@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spreadsheets and presentations written by another program (LibreOffice, from the flat
 // OpenDocument sources beside them; see tests/data/office/make_fixtures.sh) read end to end.
 #include "common/OfficeRun.h"

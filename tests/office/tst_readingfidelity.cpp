@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text that every reader must hand to the counter whole: optional hyphens, combining marks,
 // cross-reference fields, tracked deletions. Each document is built here, read through the
 // dispatch and counted, so the word list shows what a user sees in the frequency list.

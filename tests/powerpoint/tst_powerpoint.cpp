@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presentations read natively: slide order, shape kinds, tables, groups, diagrams, comments,
 // notes, every "MS PowerPoint" option, progress and failures. Decks are built from XML strings.
 #include "common/OfficeRun.h"

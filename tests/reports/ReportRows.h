@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test rows described in a line: "name=a.txt|words=10|unique=4|rate=0.1|checked=0".
 // Rows are made by the list's own formatting, so they read exactly like real list rows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's reports: count --report/--template/--stats/--force and the templates
 // command, run in process with captured streams and a private TALLYWISE_HOME.
 

@@ -1,8 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From list rows to a written report: report records with their "N/A" rules, amounts by
 // rating type, totals, the written file, failures, and golden reports of three documents.
 
 #include "ReportRows.h"
 #include "io/TextFile.h"
+#include "reports/ProgramInfo.h"
 #include "reports/ReportGenerator.h"
 #include "settings/Paths.h"
 #include "reports/ReportResources.h"
@@ -236,7 +239,8 @@ void TestReportGenerator::golden()
     const ReportResult res =
         GenerateReport(session.ListRecords, session.GlobalStatistics, rs, templ, dir.filePath(QStringLiteral("r.htm")));
     QCOMPARE(res.status, ReportResult::Status::Written);
-    const QString html = QString(res.html).replace(data, QStringLiteral("$DATA"));
+    const QString html =
+        QString(res.html).replace(data, QStringLiteral("$DATA")).replace(MakerHomePage(), QStringLiteral("$HOMEPAGE"));
 
     const QString goldenFile = data + QLatin1Char('/') + golden;
     if (qEnvironmentVariableIsSet("TW_UPDATE_GOLDEN")) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report template tags and the filling of a template: the worked cases, the number forms, the
 // "N/A" rules, values holding tags, broken markers and file names that look like markup.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics export: the tags over the panel's texts, the built-in text and HTML forms, the
 // user's templates in the program folder, the clipboard payload and writing the files.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report template files: the built-in default template, the list of the templates folder,
 // loading, renaming and deleting, the template builder's text and saving, and the tag help.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Documents with old properties for the metadata writer's tests: an author, a company, a
 // manager and a custom property that must all be gone afterwards.

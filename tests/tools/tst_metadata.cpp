@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata writer on documents built here: Office Open XML and OpenDocument packages and
 // compound files get exactly the new properties, keep every other part and their text; the
 // user.* attributes go; damaged, read-only and otherwise untouchable files stay byte for byte

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli metadata: one report line per file in the order given, exit 0 when every file
 // was treated, 1 when any was not (the others are still treated), 2 on usage errors.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata writer on documents LibreOffice made (.doc .xls .docx .xlsx .pptx .odt), each
 // with an author, a company and a custom property: afterwards only the new properties are
 // there, LibreOffice still opens every file and reads the new title, and the text counts as

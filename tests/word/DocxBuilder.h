@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helper: WordprocessingML packages built from XML strings, so each test shows the markup
 // it checks. Snippet helpers write the common pieces (paragraphs, text boxes, groups...).

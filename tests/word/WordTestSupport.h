@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helper: runs the Word reader on a package the way dispatch does and records what the
 // host saw (progress, notices, errors).

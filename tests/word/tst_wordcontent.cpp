@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk over a Word document: which pieces come, in which order, under which options;
 // sections and their headers and footers; groups, diagrams, embedded objects; statistics.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Documents made by real producers (python-docx, LibreOffice; see
 // tests/data/word/make_fixtures.sh): the reader gives their text, and the counts of a document
 // equal those of the same text saved as a plain text file.

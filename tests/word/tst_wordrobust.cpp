@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad and extreme Word packages: each ends in "Cannot open Word document!" or in the right
 // text, never in a crash or a hang.
 

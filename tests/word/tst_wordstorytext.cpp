@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What "the text" of a Word story is: Range.Text conventions for paragraphs, tables, breaks,
 // special characters, fields, tracked changes, hidden text and drawings.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How paths reach the list: folder searches, prepared path lists, the duplicate test of each
 // command, pasted text saved as a file, and removal.
 #include "common/RecordingHost.h"

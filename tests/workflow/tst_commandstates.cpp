@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which commands are enabled or visible for a given state of the list and the window.
 #include "workflow/CommandStates.h"
 

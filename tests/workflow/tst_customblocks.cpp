@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Custom text blocks: extract and remove, line by line, match case, trailing spaces, the
 // separator count, and analysis scripts.
 #include "counting/CustomBlocks.h"

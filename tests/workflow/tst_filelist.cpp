@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list model: rates of new rows, sorting, header clicks, check states, line and page
 // recalculation, removal, renaming on disk and the shortened file names of the progress panel.
 #include "workflow/ListItem.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files read on several threads give what they give one after another: rows, merged word and
 // sentence lists, the counts Word documents store, the unknown-format
 // questions and answers, the host's messages in list order; a cancel keeps the rows taken so far.

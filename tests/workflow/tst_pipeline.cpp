@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One file through the pipeline and the batch protocol around it: progress, locking, cancel,
 // servers, the space correction, analysis switched off, saved content, refresh, "Analyze",
 // the frequency list commands and the automation methods.

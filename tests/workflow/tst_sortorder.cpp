@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's exchange sort computed on keys gives exactly the order the exchange procedure
 // gives on the rows themselves, equal keys included.
 #include "workflow/ExchangeSort.h"

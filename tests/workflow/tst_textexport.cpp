@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of extracted text in the core: the texts of a mixed folder in list order, the
 // Abort/Retry/Ignore question for a file that cannot be read, numbers blanked, the output file
 // refused when it is an input, and cancel, a failing file and a failing write leaving no output

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics panel's totals and the plain-text statistics block.
 #include "workflow/ListItem.h"
 #include "io/TextFile.h"

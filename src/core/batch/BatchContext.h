@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // State that lives for one batch of files: what the desktop program kept window-wide
 // (OfficeCounts, ExtractionFailed, LastFileFormatResult, the document servers) is held here,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the core asks of the face that runs it: progress, letting events run, locking the
 // commands during a batch, questions, error reports and notices. The GUI answers with widgets,

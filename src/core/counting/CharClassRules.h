@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a code unit is classified and lower-cased, from Qt's character data. The build writes
 // the tables of CharClass.h with these rules (tables/GenerateCharClass.cpp); tests hold the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Custom text blocks: counting restricted to marked parts of a text ("Extract"), or marked
 // parts blanked out before counting ("Remove"), one command or a script of commands (.tas).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An insertion-ordered list of distinct strings with their counts and an O(1) hash index.
 // Order and counts are exactly those of a linear search in insertion order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one interface of every document format's reader. The format table (Formats.h) says which
 // reader takes which extensions.

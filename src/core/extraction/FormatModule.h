@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readers whose libraries are heavy to load (PDF) are modules of their own, loaded when the first
 // file of their kind arrives: a start that reads no such file never maps them. A module lives in

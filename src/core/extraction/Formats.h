@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of document formats: for each, the extensions dispatch gives it, its reader, its
 // entry in the file dialogs. Dispatch, the "Add files" dialog's filters and the rows that show

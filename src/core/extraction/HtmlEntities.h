@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The named character references the HTML reader decodes: the character entities of HTML 4.01
 // except alefsym, dArr, frasl, hArr, image, lArr, lang, rArr, rang, real, uArr and weierp,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HTML markup to countable text: a scan that drops tags, comments, scripts and style sheets and
 // turns block ends and line breaks into "\r\n", then entity decoding, then folding of repeated

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PDF text with poppler: every page in reading order, a form feed after each page. Lines are
 // rebuilt from poppler's words so that a hyphen ending a line stays in the text. The reading is

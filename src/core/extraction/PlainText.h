@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files and program sources: the whole file decoded (byte-order mark, UTF-8 or the
 // Windows code page); a program source gives its string literals and comments instead, unless

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Program sources are counted on their translatable text: string literals and comments, cut out
 // with a small delimiter scan (one delimiter family for Pascal-like files, one for C-like files).

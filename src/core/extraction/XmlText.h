@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // XML documents counted on their values: attribute values, element values or both, in document
 // order, with an optional list of element names to skip or to keep.

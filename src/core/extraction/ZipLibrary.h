@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // libzip, with the cryptography and compression libraries it brings, costs a start more than
 // all the rest of the program: it lives in the module tallywise-zip and is loaded with the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a whole file for readers that decode as they go: mapped where the system allows
 // (a large file is not copied into memory), else read.

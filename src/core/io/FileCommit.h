@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file so that it appears whole or not at all: the content goes to a temporary
 // file beside the target, is flushed to disk, and is then renamed over the target. A full

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Big text buffers: asking the kernel for huge pages before the first write saves most of the
 // page faults of a large document (hundreds of thousands for a few hundred megabytes).

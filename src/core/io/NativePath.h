@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names that are not valid UTF-8. Qt decodes names lossily (and its folder listing skips
 // such names), so a name's bytes cannot come back from a QString. Here a byte that is not part

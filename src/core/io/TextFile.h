@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing whole text files: written as UTF-16 LE with a byte-order mark,
 // read with byte-order-mark detection and a UTF-8 / Windows-1252 fallback.

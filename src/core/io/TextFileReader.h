@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text file decoded piece by piece, with the rules of LoadWideStringFromFile (byte-order
 // mark, UTF-8, the Windows-1252 fallback and its rule for mixed UTF-8), so that a large text can

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a new package (zip) from an existing one: every part is copied as it is stored
 // (compressed bytes unchanged) except the parts given new content and the parts left out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A report table written as a WordprocessingML table (w:tbl): full text width, thin grid
 // lines, the header row shaded, bold and repeated on each page, the totals row shaded.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tags in the main text of a WordprocessingML document part, found the way a reader sees
 // them: across the runs, proofing marks, bookmarks and revision ids that split a word.

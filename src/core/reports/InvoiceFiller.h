@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Invoices: a new word-processor document made from an invoice template, with the invoice
 // tags replaced by the settings and the totals of the checked files and <%files_data%> by

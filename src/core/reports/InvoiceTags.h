@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Invoice template tags: <%name%> placeholders of the settings and of the totals of the
 // checked files, replaced in this order, and <%files_data%>, the report's table.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // libxml2's HTML parser reads the table of a filled report for invoices; the module
 // tallywise-libxml2 holds it, so that a start that makes no invoice does not load libxml2.

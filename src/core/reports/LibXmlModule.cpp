@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module tallywise-libxml2 (built into it, not into the core): the entry points of
 // libxml2's HTML parser, handed to the core as one table (LibXml.h).
 #include "LibXml.h"

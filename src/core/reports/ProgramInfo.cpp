@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProgramInfo.h"
 
 #include <QStringList>
@@ -16,6 +18,22 @@ QString ProgramVersion()
     return out.join(QLatin1Char('.'));
 }
 
-QString MakerHomePage() { return QStringLiteral("https://tallywise.example.org/"); }
+QString MakerHomePage()
+{
+    return QStringLiteral(TALLYWISE_HOMEPAGE);
+}
+
+QString CopyrightLine()
+{
+    return QStringLiteral("Copyright (C) 2026 The Tallywise developers");
+}
+
+QString LicenceNotice()
+{
+    return CopyrightLine()
+        + QStringLiteral("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 } // namespace tw

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the file list to a written report: each checked row read back into a report record,
 // the totals accumulated over them, the template filled and the result saved.

@@ -1,5 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportResources.h"
 
+#include "ProgramInfo.h"
 #include "settings/Paths.h"
 
 #include <QFile>
@@ -39,7 +42,12 @@ bool writeBytes(const QString& file, const QByteArray& bytes, QString* error)
 
 } // namespace
 
-QString DefaultReportTemplate() { return QString::fromUtf8(resourceBytes(QStringLiteral("DefaultTemplate.htm"))); }
+QString DefaultReportTemplate()
+{
+    // Its footer links the homepage the build names (the installed copy is filled in likewise).
+    return QString::fromUtf8(resourceBytes(QStringLiteral("DefaultTemplate.htm")))
+        .replace(QLatin1String("@TALLYWISE_HOMEPAGE@"), MakerHomePage());
+}
 
 QString BuiltInStatisticsHtml() { return QString::fromUtf8(resourceBytes(QStringLiteral("StatisticsTable.htm"))); }
 

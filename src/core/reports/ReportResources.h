@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts and pictures built into the program for reports: the default report template,
 // the HTML statistics table, the two tag help pages and the program bitmap they show.

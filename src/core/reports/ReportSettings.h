@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings and panel texts that report tags read, taken from an options snapshot and
 // the totals panel at the moment a report is made.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of a filled HTML report as plain data: rows (header, document lines, totals) of
 // cells with their text, emphasis, alignment and spans, on a regular grid of columns. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report template tags: %name% placeholders of global settings, of one document (inside the
 // document-lines block) and of the totals, and the filling of a whole template.

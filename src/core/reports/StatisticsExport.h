@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The totals panel exported as text, as HTML and as a clipboard payload, through the user's
 // templates "Statistics.txt" and "Statistics.htm" in the program's folder.

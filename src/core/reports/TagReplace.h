@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one replacement rule of every tag language here: a tag that occurs gets its value
 // computed once and every occurrence replaced, left to right; inserted text is not searched

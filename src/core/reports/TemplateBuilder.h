@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New report templates made from column choices instead of HTML editing: which columns the
 // table has, which of them the totals row sums, and the column titles.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Report template files in the templates folder: the list the user picks from, loading the
 // chosen one, renaming and deleting.

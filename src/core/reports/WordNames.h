@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Element names of a WordprocessingML part under the prefix the part itself binds to the
 // WordprocessingML namespace ("w:" nearly always, but any prefix, or none, is valid XML).

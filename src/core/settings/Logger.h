@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The log file "Tallywise.log" in the documents folder: one line "[date time] Level: text" per
 // entry, for failures that must not interrupt the user (automation, start-up).

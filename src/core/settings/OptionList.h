@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every user option: TW_OPTION(key, "Control.Property", type, default, stored). The stored ones
 // come first, in the order of the settings file; then the ones that live only while the program
 // runs. Options.h makes a typed key of each (opt::BoxWordIncludeHeaders), Options.cpp the registry.

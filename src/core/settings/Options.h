@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one registry of user options: name, type, default and settings key. The GUI controls,
 // the settings file, the D-Bus properties and the CLI flags are all derived from it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders the program reads and writes. TALLYWISE_HOME, when set, replaces the personal
 // documents folder, the program's data folder and the settings folder (portable mode, tests).

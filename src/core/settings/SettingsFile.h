@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file Tallywise.ini: sections per window, "Control_Property=value" lines,
 // booleans as TRUE/FALSE, floating-point values as the 20 hex digits of an 80-bit extended.

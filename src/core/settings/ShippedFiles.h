@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files installed with the program (share/tallywise) that seed the user's folders: the
 // statistics templates, scripts, invoice template and help go to the program's folder, the

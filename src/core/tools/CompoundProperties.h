@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Property sets of compound (OLE2) documents (.doc .xls .ppt .pub and the other binary office
 // formats): a copy of the document in which every property set of the root storage is left

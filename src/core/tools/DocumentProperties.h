@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The descriptive properties the metadata changer writes into documents, and what a value may
 // hold: at most 255 characters, and only characters that every document format can store.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The extra data streams of a file on this platform: its extended attributes. Browsers mark
 // downloaded files in the user namespace (user.xdg.origin.url, user.xdg.referrer.url); those

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ProcessMetaFile: the metadata changer's treatment of one file, in four steps that fail one by
 // one: all property sets removed, the extra streams (user.* extended attributes) removed, the

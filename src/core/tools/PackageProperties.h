@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Document properties of zip packages. Office Open XML: docProps/core.xml and docProps/app.xml
 // rewritten with the given values only, custom properties (docProps/custom.xml, its

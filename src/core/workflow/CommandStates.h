@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which commands and controls are enabled and visible, as a function of the list and the
 // window's state. The faces only apply the result to the objects of the same names.

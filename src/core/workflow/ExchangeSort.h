@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order the list's exchange sort gives, computed on keys instead of rows: for i from the
 // first to the next-to-last position, for j after it, exchange i and j when they are out of

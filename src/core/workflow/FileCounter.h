@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One file from its path to its counts: the text read (or taken through custom blocks), saved
 // for the user when asked, counted. The part of the pipeline that needs no file list, so that

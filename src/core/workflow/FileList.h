@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list as a model: one TListRecord per row, their copy taken before a refresh, and
 // the operations that keep rows and records in step (adding, removing, check states, sorting,

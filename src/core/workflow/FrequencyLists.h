@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word and sentence frequency views as models: items in the order shown, the sort state
 // (bit 0: descending, bit 1: by text), header clicks, and the exported text.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A batch of files read and counted on several threads, for faces that need no window between
 // files (the CLI). What comes out is exactly what the same files give one after another: each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths on their way into the file list: folder searches and the preparation of dropped,
 // pasted or command-line path lists (missing paths and listed files dropped, folders expanded).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis workflow every face drives: one file from its path to a list row, the batch
 // protocol around it, the commands that add, refresh and remove rows, the totals, and the two

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Export of extracted text: the countable text of files, in list order, read and counted as
 // an analysis reads them (numbers kept, or blanked by the counting), gathered into one text and

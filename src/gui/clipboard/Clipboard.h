@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clipboard: plain text, file lists (text/uri-list), HTML, and saving and restoring every
 // format around work that borrows the clipboard.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Custom text analysis": the options of one block command or a script of commands (.tas),
 // and the runs started from here: "Analysis" counts the checked files again with only what the

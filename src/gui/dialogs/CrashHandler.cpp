@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fatal signal leaves a dump with the call stack of the fault before the process ends.
 
 #include "ErrorDialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every failure the user should see ends here: the error window TfrmError (message, details
 // with the report and call stack, "Report error", "Terminate"), the report window

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Call stacks for error reports and crash dumps, resolved to function, file and line from the
 // program's debug information.

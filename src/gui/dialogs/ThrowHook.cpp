@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remembers the call stack of every exception thrown by the program's own code, so that an
 // error report says where an exception was thrown, not only where it was caught.
 // (No <cxxabi.h> here: it declares __cxa_throw, which this file defines.)

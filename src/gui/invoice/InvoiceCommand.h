@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Invoice" and "Convert to PDF" of the main window: the invoice template is settled with the
 // user first (the field, the open dialog FormDlg, the PDF's place), then the invoice is made

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics export of the main window: the popup menu of "Export stats" (PopupExportStats),
 // the panel's figures to the clipboard, to a text file or to an HTML file through the templates

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list as a Qt model: the 24 columns of the core's rows ("File name" first, then
 // the row's indexes 0 to 22), check boxes in the first column. The model shows a copy of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list's view (object name "List"): report style with its 24 columns or a plain
 // list of names, multi-select, row select, check boxes. Enter opens the selected file, Space

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binds every option of the registry to the object of its control name anywhere under a root
 // widget (a widget or a QAction), reads them into an Options snapshot when work starts, sets

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The option controls of the main window. Every control bound to an option of the registry is
 // made here and named after the option's control ("BoxCountHanAsWords"), so that the binder, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the session's long commands (adding, refreshing, analysing) on a worker thread so the
 // window stays live, and is the session's host: what the core reports from the worker is

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PanelProgresInfo: "Please wait", the file being read, the progress line, the bar and
 // "Cancel". It floats in the middle of the window while a batch runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The browser views that show the program's own HTML (the report preview, the tag help).
 // Such a page loads nothing from the network: a request for anything but a local file or

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TfrmNewReportTemplate, "New report template": a report template made by ticking the columns
 // of its table and their totals instead of writing HTML. The column and totals boxes and the

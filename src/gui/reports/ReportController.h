@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report in the main window: generation of the preview (away from the interface thread,
 // bursts of changes coalesced into one generation), full screen, saving a copy, the copy to

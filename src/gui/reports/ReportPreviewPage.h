@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Report preview" page (TabReportPreview): the panel PanelReportPreview with the
 // generated report in the browser view ReportPreview, and the two small buttons at its top

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Report" settings page (TabReport): the template list ComboTemplateFiles with its
 // commands (create, rename, delete, edit, preview, tag help), the rating and size fields, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TfrmTags: the tag help of the report settings' "?" buttons, a small tool window with the
 // help page in a browser (HTMLTags). It is not modal and closes when it loses the focus.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each window's section of Tallywise.ini: its placement, its stored control properties and its
 // named values. The file is read once into memory and written atomically (temporary file, then

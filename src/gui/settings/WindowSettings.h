@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections of the other windows that remember something, ready for those windows to call
 // restore() when they are made and save() when they close.

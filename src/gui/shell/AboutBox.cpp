@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AboutBox.h"
 
 #include "WebAddresses.h"
@@ -77,6 +79,16 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     layout->addLayout(title);
     layout->addWidget(new QLabel(QStringLiteral("Counts and prices the text of your documents."), this));
     layout->addWidget(m_maker);
+    // The licence, with its text one click away.
+    auto* licence =
+        new QLabel(QStringLiteral("Free software under the <a href=\"https://www.gnu.org/licenses/gpl-3.0.html\">"
+                                  "GNU General Public License, version 3 or later</a>.<br>"
+                                  "There is NO WARRANTY, to the extent permitted by law."),
+                   this);
+    licence->setObjectName(QStringLiteral("LabelLicense"));
+    licence->setTextFormat(Qt::RichText);
+    connect(licence, &QLabel::linkActivated, this, [](const QString& link) { openInDesktop(link); });
+    layout->addWidget(licence);
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's commands: every menu item, button and key runs one of these actions,
 // named, captioned and bound to its shortcut here.

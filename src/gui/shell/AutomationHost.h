@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the automation object sees it: its option controls through the binder,
 // its totals, the tray, and an end without the close handling.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal window of the program opens through these functions. Tests queue the next
 // answers here, so that a test never waits on a window: a queued answer is taken instead of

@@ -1,4 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "InfoSwitches.h"
+
+#include "reports/ProgramInfo.h"
 
 namespace tw::gui {
 
@@ -36,7 +40,7 @@ int HandleInfoSwitches(const QStringList& args, QTextStream& out)
 {
     for (const QString& a : args.mid(1)) {
         if (a == QLatin1String("--version")) {
-            out << "tallywise " << TALLYWISE_VERSION << "\n";
+            out << "tallywise " << TALLYWISE_VERSION << "\n" << LicenceNotice();
             return 0;
         }
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {

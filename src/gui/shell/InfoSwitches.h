@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // --version and --help of the desktop program: answered on standard output before any
 // window or display is needed, so they work in a terminal without a desktop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marker of a running instance, named "Tallywise": a local socket in the abstract
 // namespace, per user, which exists exactly as long as the process that holds it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PanelLower: the settings pages at the bottom of the main window. Its height is a stored
 // option (PanelLower.Height), kept as the panel's fixed height so the layout honours it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TfrmMain: the main window. The list and its commands, the statistics panel, the settings
 // pages, the progress panel, the tray icon, and the frame's behaviour (toolbar placement,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line says: "debug" as the first parameter (any letter case) traces the
 // start-up on standard error, "-Embedding" anywhere (exact) means an automation client started

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Check for updates": the update address answers the newest version as plain text. The same
 // version: "Current version of Tallywise is up to date!"; another: the product's page opens;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebAddresses.h"
 
 #include "settings/Paths.h"
@@ -8,9 +10,10 @@ namespace tw::gui {
 WebAddresses WebAddresses::load()
 {
     WebAddresses w;
-    w.updateUrl = QStringLiteral("https://tallywise.org/version.php");
-    w.productPage = QStringLiteral("https://tallywise.org/");
-    w.makerPage = QStringLiteral("https://tallywise.org/about/");
+    // The pages are those of the build's homepage; the settings file may name others.
+    w.productPage = QStringLiteral(TALLYWISE_HOMEPAGE);
+    w.updateUrl = w.productPage + QStringLiteral("version.php");
+    w.makerPage = w.productPage + QStringLiteral("about/");
     w.supportAddress = QStringLiteral("support@tallywise.org");
     tw::IniFile ini;
     if (!ini.load(tw::Paths::settingsFilePath()))

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's web addresses and the version it reports. The addresses are deployment
 // values: section [Web] of Tallywise.ini may replace each default.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ListWords / ListSentences: a frequency view of the core as a two-column model
 // ("Repetitions", then the word or sentence), sorted by the view's own state.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PanelStats: the totals of the checked rows (read-only edits showing "N/A" without a value),
 // the "Report" group with rate, currency, tax, discount and the total amount, and the "Count"

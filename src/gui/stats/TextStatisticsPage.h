@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Text statistics" page: "Show words" / "Show sentences" and the two frequency views
 // ListWords and ListSentences (at most one visible) with their context menu. The views' sort

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's export of extracted text: "With numbers" / "Without numbers", into a file
 // or onto the clipboard. The checked files are read on the window's worker thread with the

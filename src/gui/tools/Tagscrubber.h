@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TfrmTagscrubber ("Tagscrubber™"): the values and options of the metadata changer. "Process
 // files" treats the checked rows of the main window's list on a worker thread, with the

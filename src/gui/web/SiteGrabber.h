@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Site grabber": a small browser in which the user opens a web page, sees its text as the
 // analysis will see it, and sends that text to the file list through the main window's paste

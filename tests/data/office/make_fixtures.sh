@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the spreadsheet and presentation fixtures from their flat OpenDocument sources with
 # LibreOffice, so the readers are also tested on packages written by another program.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Word fixtures of tests/word with real producers (Debian packages python3-docx and
 # LibreOffice) and writes the plain text each one holds next to it. Run from anywhere; the
 # files are committed, so tests do not need the producers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the tables of CharClass.h as C++ source (run by the build): filled at run time they
 // cost a start more than counting a short text, and a short text reads only a few of their pages.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OLE2 compound files where a package (zip) is expected: an encrypted Office package (its
 // "EncryptedPackage" stream) or a binary document under a package name. Both are for

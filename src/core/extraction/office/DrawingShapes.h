@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shapes of a DrawingML shape tree (a slide's spTree, a worksheet drawing, a chart's
 // user shapes) as the office object models present them: a type code per shape, its text

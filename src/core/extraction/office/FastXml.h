@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pull scanner for large, simple XML parts (worksheets, shared strings), several times
 // faster than a general parser on them. It checks what the readers rely on: tags nest and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Warnings of the office readers about text they leave out: shown once per occasion through
 // the host, or written to the log for an automation client (never blocked by a dialog).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How office readers put a document's text together: every piece is preceded by the
 // separator U+0000 U+0020, and the two characters are counted in usefullChars.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Read access to an Open Packaging (zip) file: parts, relationships and parsed XML.
 // Sizes are checked while inflating, so a zip bomb ends in an error, not in a full memory.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a drawing is, in the terms the shape walks test: its Office shape type code, where its
 // text lives, and the members of groups, found without reading the text yet. Covers the

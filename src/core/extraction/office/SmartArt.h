@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SmartArt diagrams: the node tree of a diagram data part (dgm:dataModel), in the order the
 // diagram shows it, so that a depth-first walk gives each node before its children.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory that parsed XML may take. pugixml allocates through functions installed here
 // when the program loads, which count what each thread holds; an allocation past the thread's budget fails, and the

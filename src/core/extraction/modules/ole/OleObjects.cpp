@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The objects inside binary Office documents, found with libgsf in their compound-file
 // structure. A module of its own so that libgsf, GObject and GIO are loaded with the first binary
 // document, not at every start.

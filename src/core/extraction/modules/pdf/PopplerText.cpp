@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF reader module: poppler's own text layout, read word by word from its Unicode
 // characters (no conversion through another encoding, nothing allocated per word). Built as a
 // module of its own so that poppler and the libraries it pulls in are loaded with the first PDF

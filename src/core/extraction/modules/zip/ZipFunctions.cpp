@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module tallywise-zip: libzip's entry points, handed to the core as one table
 // (extraction/ZipLibrary.h).
 #include "extraction/FormatModule.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The titles of a chart part: the chart title and the titles of the category and value axes
 // of the primary and secondary axis groups.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A workbook as the text walk sees it: its sheets in tab order, and for each sheet the cell
 // text of its used range, its cell comments, the shapes of its drawing and its charts.

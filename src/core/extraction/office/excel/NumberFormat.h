@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cell values as a spreadsheet shows them: the General format and number format codes
 // (sections, conditions, digit placeholders, grouping, percent, scientific, fractions,

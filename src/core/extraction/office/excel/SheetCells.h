@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Worksheet cell text read straight from the sheet XML, streamed (a sheet of a million cells
 // is never held as a tree): the used range as a spreadsheet copies it to text.

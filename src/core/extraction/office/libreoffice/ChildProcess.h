@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A helper program run in a process group of its own, talked to by lines on its standard input
 // and output. Works from any thread (no event loop), never raises SIGPIPE in this process, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LibreOffice's own failure texts ("SfxBaseModel::handleLoadError: 0x0x1000f at ./sfx2/...", a
 // library backtrace after a crash) turned into one line a user can act on.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A document conversion server that lives for one batch of files: started on the first file
 // that needs it, ended by CloseServers.

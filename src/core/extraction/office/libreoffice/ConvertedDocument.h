@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A copy of the user's document converted by the batch's LibreOffice into a private temporary
 // folder, removed with this object. The user's file is only read.

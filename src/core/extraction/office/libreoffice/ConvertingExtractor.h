@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Documents in formats only LibreOffice reads (.doc, .xls, .ppt, .rtf, .sdw...): converted into
 // the open format of the same application, then read by that format's own reader.

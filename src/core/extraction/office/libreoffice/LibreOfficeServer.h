@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LibreOffice as the conversion server: one headless LibreOffice, without a window and without
 // network access (a private local pipe), kept running for a whole batch and driven through its

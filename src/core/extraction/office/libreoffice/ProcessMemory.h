@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resident memory of a process and all its descendants (Linux /proc), for watching a
 // long-running helper such as LibreOffice.

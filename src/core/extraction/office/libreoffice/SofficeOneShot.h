@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One LibreOffice start for one conversion: the invoice's PDF and legacy (.dot/.doc) invoice
 // templates. Each call runs `soffice --headless --convert-to` with a profile folder of its own

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps one headless LibreOffice running and converts documents through its UNO interface.
 
 Started by Tallywise with one argument, a JSON object: soffice (the program), profile (a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Element names of OpenDocument files and of the older OpenOffice.org XML format, resolved
 // through the namespace declarations in scope (prefixes are a writer's choice, URIs are not).

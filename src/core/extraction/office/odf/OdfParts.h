@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two XML parts of an OpenDocument package that hold what is read: content.xml (the body
 // and its automatic styles) and styles.xml (page styles with headers, footers, master pages).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of OpenDocument text content as the office suite's text model gives it: paragraphs
 // joined by a separator, the document's white-space rules applied, frames and notes kept apart

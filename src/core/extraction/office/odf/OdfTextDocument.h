@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens an OpenDocument text document (.odt, .ott) or one of the older OpenOffice.org XML
 // format (.sxw, .stw) and collects its texts.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GetPPTContent: the text of a presentation, slide by slide, chosen by the "MS PowerPoint" options.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A presentation as the text walk sees it: slides in show order, each with its shapes, its
 // comments and the shapes of its notes page. Each slide's parts are read when asked for, so

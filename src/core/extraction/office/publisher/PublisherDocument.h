@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Publisher document as LibreOffice's Publisher import draws it (an OpenDocument drawing):
 // pages with their shapes in stacking order, groups with their members, and master pages.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walk over a Word document: statistics, body, headers and footers section by section,
 // footnotes, endnotes, comments, floating shapes, inline shapes, each piece chosen by the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document model the Word walk needs, read from a WordprocessingML package (.docx, .docm,
 // .dotx, .dotm): the body story, its sections with their header and footer references,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Word reader of the dispatch: WordprocessingML packages (.docx, .docm, .dotx, .dotm) read
 // in-process. It holds no state between files, so one instance serves every batch and there

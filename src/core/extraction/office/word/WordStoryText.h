@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a WordprocessingML story (the body, a header, a note, a comment, a text box) as
 // Word's Range.Text gives it:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which styles of a WordprocessingML document hide their text (w:vanish), following the
 // basedOn chains, so that hidden text can be left out the way Word leaves it out of a
