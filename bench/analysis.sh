@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The translation analysis, whole-process runs of tallywise-cli on a generated job
 # (gen_analysis.py: Zipf-like words, a tenth repeated, a tenth changed slightly) and a TMX:
 #   1. SEGMENTS segments against a TMX of UNITS units: `analyze --tm` CPU time (user + sys)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translation analysis alone, for the figures of bench/analysis.sh: the job's sentences as
 // the counter closes them, the memory read, then the analysis with the cost of its index.
 //

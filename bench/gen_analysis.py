@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a translation job and a translation memory for bench/analysis.sh.
 
 usage: gen_analysis.py OUT_DIR SEGMENTS UNITS [FILES] [SEED]

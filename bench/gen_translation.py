@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Wraps a plain-text corpus (tw-gen-corpus) into a translation file of about the same size:
 each line becomes a unit whose source is the line and whose target is the next line.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Markdown, JSON and YAML resources of tens of MB (made from the plain-text corpus) counted by
 # `tallywise-cli count` against a standard tool reading the same file, in turns in one run
 # (tw-bench-paired: medians of CPU time and their ratio): Markdown against `cmark-gfm -t plaintext`

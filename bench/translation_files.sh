@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tallywise developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Translation files: a generated XLIFF 1.2 and TMX file read by their reader against the XML
 # reader on the very same bytes (the file copied to .xml), and a PO file against
 # `LC_ALL=C.UTF-8 wc -w`, each pair run in turns (tw-bench-paired): medians of CPU time and of

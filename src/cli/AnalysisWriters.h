@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output of "analyze": per file and in total each band's segments and words, the weighted
 // words and the amount; an aligned table, CSV or JSON.

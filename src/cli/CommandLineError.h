@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is wrong with a command line, in one line: an unknown option named as it was typed and
 // the closest known name suggested ("unknown option '--formta'; did you mean --format?").

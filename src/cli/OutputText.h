@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text forms shared by the writers of the commands: CSV fields, JSON strings, numbers and
 // objects.

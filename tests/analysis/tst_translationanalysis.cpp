@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translation analysis: segments as the counter closes sentences, the bands and their
 // precedence, the similarity and its index against plain implementations, the price grid.
 #include "analysis/AnalysisPricing.h"

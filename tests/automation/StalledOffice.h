@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A document whose reading does not end until the test says so: a legacy .doc read through a
 // LibreOffice that never answers (TALLYWISE_SOFFICE names a program that waits for a file).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine with LibreOffice: one conversion server serves the calls of its clients one after
 // another and ends after an idle time.
 #include "BusClient.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli analyze: the bands and prices as JSON, CSV and a table, the grid flag, the
 // memories (TMX and bilingual XLIFF) and a memory that cannot be used.
 #include "CliRun.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tallywise-cli as scripts call it: what it prints, in which form, and the exit status, each case
 // a run of the real program in a folder of small files.
 #include "CliRun.h"

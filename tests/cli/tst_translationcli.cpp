@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translation files on the command line: the flags that choose their text, the counts of units
 // as paragraphs, the export of what is counted, and the one-line error of a damaged file.
 #include "CliApp.h"

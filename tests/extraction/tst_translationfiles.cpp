@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translation files read as documents: which text of their units is counted under the
 // "Translation files" options, paragraphs, the formats that share an extension, damaged files.
 #include "extractiontest.h"

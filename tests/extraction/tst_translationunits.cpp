@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The units of bilingual translation files: what each format's unit holds, inline codes,
 // plurals, obsolete and untranslatable units, states, encodings, and damaged input.
 #include "extractiontest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of localisation and publishing, read natively: subtitles, Java properties, Android,
 // Apple and .NET resources, JSON and YAML resources, Markdown, EPUB and IDML. Each table row is
 // a small file written here; "|" in the expected text stands for the "\r\n" that ends a unit

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Analysis" page: the same bands, weighted words and amounts as tallywise-cli analyze for
 // the same files and options, the memory files and grid as options, the rating type "Weighted
 // words", the analysis tags of a report, and a memory that cannot be read.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenDocument spreadsheets and presentations read natively (packages and flat files) under the
 // Excel and PowerPoint options, and the parts of text documents read under Word's options:
 // headers, footers, comments, drawings.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting part by part: the counter's split at the marks readers leave, and for every reader
 // the parts of a document whose parts are known, adding up exactly to its row.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files of an analysis read as a count reads them, on a session of their own (so the
 // list's rows and statistics stay as they are), each file's sentences kept for the analysis.

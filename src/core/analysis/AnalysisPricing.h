@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An analysis priced: each file's weighted words (its bands' words times their shares) at the
 // file's rate, and the totals with discount and tax as the totals panel applies them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation memories of an analysis: the files kept in the settings of a profile, and
 // each file read into its units (TMX, or a bilingual XLIFF whose units have targets).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the analysis compares: a segment is a sentence as the counter closes it, its runs of
 // spaces (tabs, no-break spaces, line breaks) made one space and trimmed; a memory unit's text

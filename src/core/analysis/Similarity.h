@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Similarity of two token sequences: floor(100 x (1 - d / max(n1, n2))), d the edit distance
 // (insert, delete, substitute, each 1). Tokens are ids; equal ids are equal tokens.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts interned as small numbers: each distinct text gets the next id, kept in one arena, so
 // that the analysis compares tokens and segments as integers.

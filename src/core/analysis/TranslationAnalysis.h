@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation analysis of a batch: each segment of each file, in list order, falls in the
 // first band that applies (context, exact, repetition, cross-file, fuzzy 95/85/75/50, new);

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of a document its text comes from (body, headers and footers, notes...): readers
 // say where each part begins as they extract, the counter counts words, numbers, characters and

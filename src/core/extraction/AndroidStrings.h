@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Android string resources: an .xml file whose root element is <resources>, in a values or
 // values-* folder (res/values-de/strings.xml) or named strings.xml. Counted: each <string>, each

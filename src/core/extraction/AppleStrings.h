@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Apple localisation files, values only:
 // - .strings ("key" = "value"; in UTF-16 or UTF-8): each value, escapes decoded;

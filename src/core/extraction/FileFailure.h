@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a file could not be counted, said once for every face: a kind a script can test (the
 // automation service names its error after it), one line in the user's words, and the words

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Markdown (.md, .markdown), read by md4c in its GitHub dialect: the rendered text of headings,
 // paragraphs, list items, table cells, block quotes and code, each block a paragraph. Link and

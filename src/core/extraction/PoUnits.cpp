@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gettext PO and POT files, read line by line in pieces. The header entry gives the charset of
 // the entries after it; escapes are decoded before the bytes are.
 #include "TranslationParsers.h"

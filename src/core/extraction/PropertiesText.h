@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Java properties (.properties): each value, with its continuation lines and escapes (\uXXXX,
 // \t, \n...) decoded as java.util.Properties does; keys and comments are not counted. The bytes

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON and YAML resource files (.json, .yaml, .yml): every string value in document order, each
 // a paragraph; keys are not counted. YAML booleans, numbers and nulls are not strings, and an

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subtitles (.srt, .vtt): the text of each cue, its lines joined by a space (they are one line
 // cut for the screen); no indices, timecodes, cue identifiers, WebVTT header or NOTE, STYLE and

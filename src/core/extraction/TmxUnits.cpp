@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMX: each <tu> is a unit; its source and target are two of its <tuv>s, chosen by language.
 #include "TranslationParsers.h"
 

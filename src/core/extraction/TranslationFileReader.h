@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bilingual translation files (XLIFF, PO/POT, TMX, Qt Linguist) counted on their units: the
 // source text (by default), the target text or both, optionally only the units still to

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The units of bilingual translation files (XLIFF 1.2 and 2.x, gettext PO/POT, TMX, Qt
 // Linguist TS): source and target text with what decides whether a unit is counted. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt Linguist: each <message> is a unit, its <source> and <translation> (numerus forms or
 // length variants inside it are the forms of a plural).
 #include "TranslationParsers.h"

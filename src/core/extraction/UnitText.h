@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the readers of files made of units share (subtitle cues, resource strings, Markdown
 // blocks, stories): each unit is a paragraph of its own, so that no sentence runs from one unit

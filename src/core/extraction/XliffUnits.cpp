@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XLIFF 1.2 (<trans-unit>) and 2.x (<unit> of <segment>s and <ignorable>s) in one handler: the
 // version follows from the elements met.
 #include "TranslationParsers.h"

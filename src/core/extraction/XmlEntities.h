@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Internal entities declared in an XML document's DTD (<!ENTITY co "Example Corp">): their
 // references in the document are replaced by their text before it is parsed, for the parser

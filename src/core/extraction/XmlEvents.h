@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A streaming XML reader for the formats that are read on a few known elements (translation
 // files): the document is parsed in pieces as it is read, so neither the whole file nor a tree

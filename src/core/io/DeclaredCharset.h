@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character set a page or document declares for itself (an XML declaration, an HTML
 // <meta charset> or its http-equiv form), and decoding by such a name.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file's row and the totals as typed values for scripts: named by the column captions (the
 // keys of the command line's JSON and of the automation service's dictionaries), numbers as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Count by part": one file's words and characters in its body, headers and footers, notes,
 // comments, shapes, tables, notes pages, hidden text and charts, counted on a thread of its own

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Analysis" page: the price grid (a share of the rate per band), the translation memory
 // files, "Analyze" and the table of bands per file and in total. The grid and the memory files

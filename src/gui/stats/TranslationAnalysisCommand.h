@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Analyze" of the "Analysis" page: the checked files read again on the worker thread with
 // their sentences, analysed against the memory files of the settings, priced by the grid and

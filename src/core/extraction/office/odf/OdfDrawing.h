@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawings of OpenDocument content (shapes, text boxes, Fontwork, groups, tables in frames,
 // charts) and its comments, read into pieces by the options of the format's settings page.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Tallywise developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OpenDocument spreadsheets (.ods, .ots, flat .fods) and presentations (.odp, .otp, flat .fodp)
 // read natively: spreadsheets under the options of the "MS Excel" page, presentations under
