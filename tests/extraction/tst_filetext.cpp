@@ -83,6 +83,9 @@ void TestFileText::dispatch_data()
         {"a.dproj", M::Unknown},     {"a.bpg", M::Unknown},         {"a.xml", M::Xml},
         {"a.PDF", M::Pdf},           {"noextension", M::Unknown},   {"dir.d/file", M::Unknown},
         {"a.do", M::Unknown},        {"archive.tar.gz", M::Unknown}, {"trailing.", M::Unknown},
+        // Translation files; .pot is a gettext template first (a compound one goes on to PowerPoint).
+        {"a.xlf", M::Translation},   {"a.XLIFF", M::Translation},   {"a.po", M::Translation},
+        {"a.pot", M::Translation},   {"a.tmx", M::Translation},     {"a.ts", M::Translation},
     };
     for (const auto& r : rows)
         QTest::newRow(r.file) << QString::fromLatin1(r.file) << r.method;
@@ -100,15 +103,17 @@ void TestFileText::dispatch()
 void TestFileText::formatTable()
 {
     const QStringList filters = fileDialogFilters();
-    QCOMPARE(filters.size(), 12);
+    QCOMPARE(filters.size(), 16);
     QCOMPARE(filters.first(),
              QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
                             "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.html *.htm *.shtml *.shtm *.xml *.ppt* *.pot* "
-                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js)"));
+                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js "
+                            "*.xlf *.xliff *.po *.pot *.tmx *.ts)"));
     QCOMPARE(filters.at(1), QStringLiteral("Microsoft Word (*.doc* *.dot* *.rtf *.wri *.wps)"));
     QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
     QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "
                                             "*.c *.cpp *.php *.java *.js)"));
+    QCOMPARE(filters.at(14), QStringLiteral("Qt Linguist (*.ts)"));
     QCOMPARE(filters.last(), QStringLiteral("All files (*)"));
 
     const QMap<ExtractionMethod, OfficeFamily> families{{ExtractionMethod::Word, OfficeFamily::Word},
@@ -123,7 +128,11 @@ void TestFileText::formatTable()
         for (const auto& [extensions, reader] : f.readers) {
             QVERIFY(reader);
             for (const QString& ext : extensions) {
-                QCOMPARE(fileFormatFor(ext), &f);
+                // .pot is shared with gettext templates, whose reader hands compound files on.
+                if (ext == QLatin1String(".POT"))
+                    QCOMPARE(fileFormatFor(ext)->method, ExtractionMethod::Translation);
+                else
+                    QCOMPARE(fileFormatFor(ext), &f);
                 QCOMPARE(officeExtractorFor(families.value(f.method), ext), reader);
             }
         }
