@@ -119,6 +119,12 @@ void TestFileText::dispatch_data()
         {"a.do", M::Unknown},
         {"archive.tar.gz", M::Unknown},
         {"trailing.", M::Unknown},
+        {"a.xlf", M::Translation},
+        {"a.XLIFF", M::Translation},
+        {"a.po", M::Translation},
+        {"a.pot", M::Translation},
+        {"a.tmx", M::Translation},
+        {"a.ts", M::Translation},
     };
     for (const auto& r : rows)
         QTest::newRow(r.file) << QString::fromLatin1(r.file) << r.method;
@@ -148,6 +154,7 @@ void TestFileText::formatTable()
     QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
     QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "
                                             "*.c *.cpp *.php *.java *.js)"));
+    QCOMPARE(filters.at(14), QStringLiteral("Qt Linguist (*.ts)"));
     QCOMPARE(filters.last(), QStringLiteral("All files (*)"));
 
     const QMap<ExtractionMethod, OfficeFamily> families{{ExtractionMethod::Word, OfficeFamily::Word},
@@ -164,7 +171,11 @@ void TestFileText::formatTable()
         for (const auto& [extensions, reader] : f.readers) {
             QVERIFY(reader);
             for (const QString& ext : extensions) {
-                QCOMPARE(fileFormatFor(ext), &f);
+                // .pot is shared with gettext templates, whose reader hands compound files on.
+                if (ext == QLatin1String(".POT"))
+                    QCOMPARE(fileFormatFor(ext)->method, ExtractionMethod::Translation);
+                else
+                    QCOMPARE(fileFormatFor(ext), &f);
                 QCOMPARE(officeExtractorFor(families.value(f.method), ext), reader);
             }
         }
