@@ -178,6 +178,10 @@ void OptionsTest::snapshotAndApplyRoundTrip()
     changed.set(QStringLiteral("RadioXMLNodes.Checked"), false);
     changed.set(QStringLiteral("RadioXMLAttributes.Checked"), false);
     changed.set(QStringLiteral("RadioXMLBoth.Checked"), true);
+    // So are the three of the text of translation files.
+    changed.set(QStringLiteral("RadioTranslationSource.Checked"), false);
+    changed.set(QStringLiteral("RadioTranslationTarget.Checked"), false);
+    changed.set(QStringLiteral("RadioTranslationBoth.Checked"), true);
     // The repetition boxes are coupled: a checked "text statistics" checks "repetitions".
     changed.set(QStringLiteral("BoxAnalyzeTextStatistics.Checked"), true);
     changed.set(QStringLiteral("EditCurrency.Text"), QStringLiteral("USD"));
@@ -348,7 +352,8 @@ void OptionsTest::formatsPageShowsItsSubPages()
             shown << tabs->tabText(i);
     QCOMPARE(shown, (QStringList{QStringLiteral("MS Word"), QStringLiteral("MS Excel"), QStringLiteral("MS PowerPoint"),
                                  QStringLiteral("MS Publisher"), QStringLiteral("Open office && Star Office"),
-                                 QStringLiteral("XML"), QStringLiteral("Program sources")}));
+                                 QStringLiteral("XML"), QStringLiteral("Translation files"),
+                                 QStringLiteral("Program sources")}));
     QVERIFY(pages.window.findChild<QWidget*>(QStringLiteral("TabHTML")));
 
     // Showing the Excel page greys the chart boxes when "Charts" is off, however it got there.
