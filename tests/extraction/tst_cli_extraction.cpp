@@ -140,8 +140,7 @@ void TestCliExtraction::unreadableFilesFailTheRun()
     QCOMPARE(r.notCounted.size(), 2);
     const QString err = r.errLines.join(QLatin1Char('\n'));
     QVERIFY2(err.contains(QLatin1String("locked.pdf")) && err.contains(QLatin1String("password")), qPrintable(err));
-    QVERIFY2(err.contains(QLatin1String("Cannot open XML document!")), qPrintable(err));
-    QVERIFY2(err.contains(QLatin1String("Error reading XML document!")), qPrintable(err));
+    QVERIFY2(err.contains(QLatin1String("broken.xml: damaged")), qPrintable(err));
 }
 
 void TestCliExtraction::readerModuleMissing_data()

@@ -459,7 +459,7 @@ void TestUnitFormats::commandLine()
     QCOMPARE(files[0].toObject().value(u"Only words").toInt(), 3);
     QCOMPARE(files[0].toObject().value(u"Sentences").toInt(), 2);
     QCOMPARE(files[1].toObject().value(u"error").toString(),
-             QStringLiteral("Cannot read \"broken.yaml\": line 2: malformed YAML (while parsing a flow sequence did "
+             QStringLiteral("line 2: malformed YAML (while parsing a flow sequence did "
                             "not find expected ',' or ']')"));
     QCOMPARE(files[2].toObject().value(u"Only words").toInt(), 4);
     const QStringList errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);

@@ -5,6 +5,7 @@
 #include "io/NativePath.h"
 #include "io/TextFile.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -80,6 +81,17 @@ FileFailure DescribeFailure(const QString& message, const QString& details)
     const QString all = message + QLatin1Char('\n') + details;
     FileFailure f;
     f.text = kindText(FailureKind::Failed);
+    // A reader that names the place of the damage (a line) or the encoding it does not know,
+    // and a missing part of the installation, already speak the user's words: keep them,
+    // without the file name they may start with.
+    static const QRegularExpression located(
+        QStringLiteral("(line \\d+: .*|unknown encoding .*|The .* of this installation is missing.*)"));
+    if (const QRegularExpressionMatch m = located.match(all); m.hasMatch()) {
+        f.kind = m.captured(1).startsWith(QLatin1String("The ")) ? FailureKind::NoConverter : FailureKind::Damaged;
+        f.text = oneLine(m.captured(1));
+        f.detail = oneLine(all);
+        return f;
+    }
     for (const Rule& rule : kRules) {
         bool hit = false;
         for (const QString& word : QString::fromLatin1(rule.words).split(QLatin1Char('|')))
