@@ -67,8 +67,9 @@ QVector<Flag> ownFlags()
         {{QStringLiteral("grid")},
          QStringLiteral("BAND=PCT,..."),
          QStringLiteral("Shares of the rate per band, in percent: context, exact, repetition, cross-file, fuzzy-95, "
-                        "fuzzy-85, fuzzy-75, fuzzy-50, new (default context=0,exact=25,repetition=25,cross-file=25,"
-                        "fuzzy-95=30,fuzzy-85=60,fuzzy-75=60,fuzzy-50=100,new=100; the bands not named keep theirs)."),
+                        "fuzzy-85, fuzzy-75, fuzzy-50, new (defaults: context 0, exact 25, repetition 25, cross-file 25, "
+                        "fuzzy-95 30, fuzzy-85 60, fuzzy-75 60, fuzzy-50 100, new 100; the bands not named keep "
+                        "theirs)."),
          kAnalysisGroup},
         {{QStringLiteral("segments")},
          QString(),

@@ -41,7 +41,7 @@ void SettingsTest::registryDefaults()
     int stored = 0;
     for (const OptionDef& d : OptionsRegistry::instance().all())
         stored += d.stored;
-    QCOMPARE(stored, 86);
+    QCOMPARE(stored, 88);
     QCOMPARE(OptionsRegistry::instance().find(QStringLiteral("BoxWordExcludeFields"))->settingsKey(),
              QStringLiteral("BoxWordExcludeFields_Checked"));
 }

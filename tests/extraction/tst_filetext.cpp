@@ -142,14 +142,15 @@ void TestFileText::dispatch()
 void TestFileText::formatTable()
 {
     const QStringList filters = fileDialogFilters();
-    QCOMPARE(filters.size(), 22);
+    QCOMPARE(filters.size(), 26);
     QCOMPARE(filters.first(),
              QStringLiteral("All supported formats (*.txt *.log *.ini *.doc* *.dot* *.rtf *.wri *.wps *.xls* *.xlt* *.pub "
-                            "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.html *.htm *.shtml *.shtm *.xml *.ppt* *.pot* "
-                            "*.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm *.c *.cpp *.php *.java *.js "
-                            "*.md *.markdown *.epub *.idml *.srt *.vtt *.properties strings.xml *.strings *.stringsdict "
-                            "*.xcstrings *.resx *.json *.yaml *.yml)"));
-    QCOMPARE(filters.at(11), QStringLiteral("Markdown (*.md *.markdown)"));
+                            "*.pdf *.sxw *.odt *.ott *.stw *.sdw *.vor *.ods *.ots *.fods *.odp *.otp *.fodp *.html *.htm "
+                            "*.shtml *.shtm *.xml *.ppt* *.pot* *.pps* *.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm "
+                            "*.xfm *.c *.cpp *.php *.java *.js *.xlf *.xliff *.po *.pot *.tmx *.ts *.md *.markdown *.epub "
+                            "*.idml *.srt *.vtt *.properties strings.xml *.strings *.stringsdict *.xcstrings *.resx *.json "
+                            "*.yaml *.yml)"));
+    QCOMPARE(filters.at(15), QStringLiteral("Markdown (*.md *.markdown)"));
     QCOMPARE(filters.at(1), QStringLiteral("Microsoft Word (*.doc* *.dot* *.rtf *.wri *.wps)"));
     QCOMPARE(filters.at(3), QStringLiteral("Microsoft PowerPoint (*.ppt* *.pot* *.pps*)"));
     QCOMPARE(filters.at(10), QStringLiteral("Program Sources (*.pas *.dpr *.dpk *.bpg *.bdsproj *.bdsgroup *.dfm *.xfm "

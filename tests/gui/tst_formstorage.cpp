@@ -9,6 +9,7 @@
 #include "settings/Paths.h"
 #include "settings/SettingsFile.h"
 #include "settings/WindowSettings.h"
+#include "stats/AnalysisPage.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -40,6 +41,7 @@ public:
         l->addWidget(createFormatsPage(this));
         l->addWidget(createPricingFields(this));
         l->addWidget(createReportSettingsFields(this));
+        l->addWidget(new AnalysisPage(this));  // the grid and memory fields of the analysis
         for (const char* name : {"List", "ListWords", "ListSentences", "PanelLower", "PageControl"}) {
             auto* w = new QWidget(this);
             w->setObjectName(QLatin1String(name));

@@ -76,6 +76,9 @@ private slots:
             const QStringList suffixes = t.suffixes();
             if (std::none_of(suffixes.begin(), suffixes.end(), readable))
                 continue;
+            // .ts is also a video stream's suffix; only Qt Linguist and TypeScript files are read.
+            if (t.name().startsWith(QLatin1String("video/")))
+                continue;
             const bool offered = std::any_of(listed.begin(), listed.end(),
                                              [&t](const QString& l) { return t.inherits(l); });
             if (!offered)

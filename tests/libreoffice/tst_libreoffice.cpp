@@ -424,8 +424,9 @@ private slots:
             QVERIFY2(fingerprint(m_folder + QLatin1Char('/') + f) == m_fingerprints.value(f), qPrintable(f));
     }
 
-    // Analysing one file for an automation client ends the LibreOffice it started.
-    void automationEndsItsServer()
+    // An automation client's analysis leaves LibreOffice running for its next call; the
+    // service ends it (CloseServers) when it has been idle.
+    void automationKeepsItsServerUntilClosed()
     {
         NEEDS_LEGACY_SAMPLES();
         BatchContext ctx;
@@ -435,6 +436,8 @@ private slots:
         officeExtractorFor(OfficeFamily::Publisher, QStringLiteral(".PUB"))
             ->Extract(m_folder + QStringLiteral("/my tables.pub"), res, usefullChars, ctx);
         QVERIFY(res.contains(QStringLiteral("bbbbbbbb")));
+        QVERIFY(ctx.conversionServer);
+        CloseServers(ctx);
         QVERIFY(!ctx.conversionServer);
     }
 

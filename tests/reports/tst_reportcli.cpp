@@ -207,7 +207,7 @@ void TestReportCli::templatesCommand()
     QVERIFY(r.err.contains(QLatin1String("Failed to rename file!")));
     QCOMPARE(runCli({"templates", "delete", "other"}).rc, 0);
     QCOMPARE(runCli({"templates", "list"}).out, QStringLiteral("<Default template>\nLong.htm\n"));
-    QCOMPARE(runCli({"templates", "delete", "<Default template>"}).rc, 2);
+    QCOMPARE(runCli({"templates", "delete", "<Default template>"}).rc, 1);  // no such file to delete
     QVERIFY(runCli({"templates", "show", "default"}).out.startsWith(QLatin1String("<html>\r\n")));
     QCOMPARE(runCli({"templates"}).rc, 2);
     QCOMPARE(runCli({"templates", "--help"}).rc, 0);

@@ -75,7 +75,8 @@ ExtractOutcome GetFileText(const QString& filePath, QString& res, int& usefullCh
             ctx.failSilently(why);
             return ExtractOutcome::Extracted;
         }
-        const FileFormat* format = fileFormatForFile(openPath);
+        // The extension is the name's: the path opened may be a link without one.
+        const FileFormat* format = fileFormatForFile(openPath, upperExtension(filePath));
         if (!format)
             return readUnknown(openPath, res, usefullChars, ctx);
         format->extractor->Extract(openPath, res, usefullChars, ctx);

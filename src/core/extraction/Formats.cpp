@@ -184,7 +184,11 @@ const FileFormat* fileFormatFor(const QString& upperExt)
 
 const FileFormat* fileFormatForFile(const QString& path)
 {
-    const QString ext = upperExtension(path);
+    return fileFormatForFile(path, upperExtension(path));
+}
+
+const FileFormat* fileFormatForFile(const QString& path, const QString& ext)
+{
     for (const FileFormat& f : fileFormats())
         if (f.takes(ext) && (!f.recognises || f.recognises(path)))
             return &f;

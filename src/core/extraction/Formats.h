@@ -42,6 +42,8 @@ const std::vector<FileFormat>& fileFormats();
 const FileFormat* fileFormatFor(const QString& upperExt);
 // The format of a file: the first row that takes its extension and, when it looks, its contents.
 const FileFormat* fileFormatForFile(const QString& path);
+// The same for a path opened under another name (a link), with the extension of the real name.
+const FileFormat* fileFormatForFile(const QString& path, const QString& upperExt);
 // The "Add files" dialog's filters in Qt's form ("Microsoft Word (*.doc* *.dot* ...)"): all
 // supported formats first, then each format, then all files.
 QStringList fileDialogFilters();

@@ -44,7 +44,7 @@ const char* const kFullScreenDisabled[] = {
     "AAbout", "AExportStatsAsText", "AExportStatsClipboard", "AExportStatsAsHTML", "AAnalyze"};
 
 // The pages whose tabs full screen hides: all but "Report preview".
-const char* const kOtherPages[] = {"TabReport", "TabTextStatistics", "TabGeneral", "TabFormats"};
+const char* const kOtherPages[] = {"TabReport", "TabTextStatistics", "PageAnalysis", "TabGeneral", "TabFormats"};
 
 // Relative addresses in a template (a logo beside it) mean its folder, not the folder the
 // report is written to. A template with a base of its own keeps it.
