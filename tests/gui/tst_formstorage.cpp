@@ -83,6 +83,9 @@ Options changedOptions()
     o.set(QStringLiteral("RadioXMLNodes.Checked"), false);
     o.set(QStringLiteral("RadioXMLAttributes.Checked"), false);
     o.set(QStringLiteral("RadioXMLBoth.Checked"), true);
+    o.set(QStringLiteral("RadioTranslationSource.Checked"), false);
+    o.set(QStringLiteral("RadioTranslationTarget.Checked"), false);
+    o.set(QStringLiteral("RadioTranslationBoth.Checked"), true);
     o.set(QStringLiteral("BoxAnalyzeTextStatistics.Checked"), true);  // checks "repetitions" with it
     o.set(QStringLiteral("EditCurrency.Text"), QStringLiteral("USD"));
     o.set(QStringLiteral("EditInvoiceFile.Text"), QStringLiteral("Rechnung für Kunden.docx"));
@@ -182,7 +185,7 @@ void FormStorageTest::everyOptionRoundTripsThroughTheFile()
                                 .arg(d.name, read.get(d.name).toString(), changed.get(d.name).toString())));
         ++compared;
     }
-    QCOMPARE(compared, 82);
+    QCOMPARE(compared, 88);
 }
 
 void FormStorageTest::commandLineReadsTheSameOptions()
